@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Korvex with its tests and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-dependencies.sh
+bash scripts/build.sh -DKORVEX_BUILD_TESTS=ON
+ctest --test-dir build --output-on-failure --parallel "$(nproc)"

@@ -1,0 +1,104 @@
+#include "analysis/AnalysisSettings.h"
+
+namespace korvex {
+namespace {
+
+constexpr float kScaleFrequencies[kFrequencyPositions] = {
+    0.1f, 0.2f, 0.5f, 1.0f, 2.0f, 5.0f, 10.0f, 20.0f, 50.0f,
+    100.0f, 200.0f, 500.0f, 1000.0f, 2000.0f, 5000.0f, 10000.0f, 16000.0f,
+};
+
+const char* const kFrequencyItemTexts[kFrequencyPositions] = {
+    "０．１Ｈｚ", "０．２Ｈｚ", "０．５Ｈｚ", "１Ｈｚ",     "２Ｈｚ",   "５Ｈｚ",
+    "１０Ｈｚ",   "２０Ｈｚ",   "５０Ｈｚ",   "１００Ｈｚ", "２００Ｈｚ", "５００Ｈｚ",
+    "１ｋＨｚ",   "２ｋＨｚ",   "５ｋＨｚ",   "１０ｋＨｚ", "１６ｋＨｚ",
+};
+
+const char* const kDecibelItemTexts[kDbPositions] = {
+    "＋２０ｄＢ",   "＋１０ｄＢ",   "　　０ｄＢ",   "－１０ｄＢ",   "－２０ｄＢ",
+    "－３０ｄＢ",   "－４０ｄＢ",   "－５０ｄＢ",   "－６０ｄＢ",   "－７０ｄＢ",
+    "－８０ｄＢ",   "－９０ｄＢ",   "－１００ｄＢ", "－１１０ｄＢ", "－１２０ｄＢ",
+    "－１３０ｄＢ", "－１４０ｄＢ", "－１５０ｄＢ", "－１６０ｄＢ", "－１７０ｄＢ",
+    "－１８０ｄＢ",
+};
+
+} // namespace
+
+bool AnalysisSettings::operator==(const AnalysisSettings& o) const
+{
+    return fWaveGraph == o.fWaveGraph && fSig_Volt == o.fSig_Volt &&
+           fWinFuncAdjust == o.fWinFuncAdjust && fDCCut_FFT == o.fDCCut_FFT &&
+           fDCCut_SigGraph == o.fDCCut_SigGraph && fLogGraph == o.fLogGraph &&
+           fAbsoGraph == o.fAbsoGraph && index_FreqS == o.index_FreqS &&
+           index_FreqE == o.index_FreqE && index_dB_max == o.index_dB_max &&
+           index_dB_min == o.index_dB_min && whichWindowFunc == o.whichWindowFunc &&
+           PenColorGraph == o.PenColorGraph && PenColorMainAxis == o.PenColorMainAxis &&
+           PenColorSubAxis == o.PenColorSubAxis && PenColorRefGraph == o.PenColorRefGraph &&
+           DataCountSel == o.DataCountSel && DataCountMax == o.DataCountMax;
+}
+
+void GetDefaults(AnalysisSettings& settings, AutoSaveSettings& autoSave)
+{
+    settings = AnalysisSettings{};
+    autoSave = AutoSaveSettings{};
+}
+
+bool IsValidDbRange(const AnalysisSettings& s)
+{
+    if (s.fAbsoGraph == 1) {
+        return s.index_dB_max < s.index_dB_min && s.index_dB_max <= 16 && 3 <= s.index_dB_min &&
+               s.index_dB_min <= 20;
+    }
+    return s.index_dB_max == 2 && 3 <= s.index_dB_min && s.index_dB_min <= 20;
+}
+
+int32_t DataCountForItem(int32_t item)
+{
+    if (item < 0 || item > 7)
+        return kMaxDataCount;
+    return 1024 << item;
+}
+
+bool IsSelectableDataCount(int32_t count)
+{
+    for (int32_t item = 0; item < kDataCountItems; ++item) {
+        if (DataCountForItem(item) == count)
+            return true;
+    }
+    return false;
+}
+
+float ScaleFrequency(int32_t position)
+{
+    if (position < 0 || position >= kFrequencyPositions)
+        return 0.0f;
+    return kScaleFrequencies[position];
+}
+
+int32_t ScaleDecibels(int32_t position)
+{
+    return 20 - 10 * position;
+}
+
+QString FrequencyItemText(int32_t position)
+{
+    if (position < 0 || position >= kFrequencyPositions)
+        return {};
+    return QString::fromUtf8(kFrequencyItemTexts[position]);
+}
+
+QString DecibelItemText(int32_t position)
+{
+    if (position < 0 || position >= kDbPositions)
+        return {};
+    return QString::fromUtf8(kDecibelItemTexts[position]);
+}
+
+QString DataCountItemText(int32_t item)
+{
+    if (item < 0 || item >= kDataCountItems)
+        return {};
+    return QString::number(DataCountForItem(item));
+}
+
+} // namespace korvex

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "messages/Prompt.h"
+
+namespace korvex {
+
+// The prompt of the desktop program: Qt's message boxes and file dialogs.
+class QtPrompt final : public Prompt
+{
+public:
+    void message(const QString& caption, const QString& text, PromptIcon icon) override;
+    bool askYesNo(const QString& caption, const QString& text) override;
+    bool askOkCancel(const QString& caption, const QString& text, PromptIcon icon) override;
+    QString openFileName(const QString& filter, const QString& initialName) override;
+    QString saveFileName(const QString& filter, const QString& initialName) override;
+};
+
+// "データファイル (*.DTA)|*.DTA" as Qt writes a file dialog filter: "データファイル (*.DTA)".
+QString QtFileFilter(const QString& filter);
+
+} // namespace korvex

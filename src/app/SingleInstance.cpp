@@ -1,0 +1,87 @@
+#include "app/SingleInstance.h"
+
+#include "messages/Prompt.h"
+
+#include <QDir>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+namespace korvex {
+namespace {
+
+constexpr const char* kRaiseRequest = "raise\n";
+constexpr int kConnectTimeoutMs = 1000;
+constexpr int kWriteTimeoutMs = 1000;
+
+QString runtimeFolder()
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return folder;
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(const QString& folder)
+    : m_folder(folder.isEmpty() ? runtimeFolder() : folder),
+      m_lock(QDir(m_folder).filePath(QStringLiteral("Korvex.lock")))
+{
+    // A lock only goes stale when its process has gone, never by age: a measurement may
+    // run for days.
+    m_lock.setStaleLockTime(0);
+    connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
+}
+
+SingleInstance::~SingleInstance() = default;
+
+QString SingleInstance::lockPath() const
+{
+    return QDir(m_folder).filePath(QStringLiteral("Korvex.lock"));
+}
+
+QString SingleInstance::serverName() const
+{
+    return QDir(m_folder).filePath(QStringLiteral("Korvex"));
+}
+
+bool SingleInstance::claim()
+{
+    QDir().mkpath(m_folder);
+    if (!m_lock.tryLock(0))
+        return false;
+    // A socket left by a crashed instance would block listen(); the lock proves it is dead.
+    QLocalServer::removeServer(serverName());
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    m_server.listen(serverName());
+    return true;
+}
+
+int SingleInstance::handleSecondStart(Prompt& prompt)
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName());
+    if (!socket.waitForConnected(kConnectTimeoutMs))
+        return 1;
+    prompt.message(QStringLiteral("Korvex"), QStringLiteral("Korvex はすでに起動しています"),
+                   PromptIcon::Error);
+    socket.write(kRaiseRequest);
+    socket.waitForBytesWritten(kWriteTimeoutMs);
+    socket.disconnectFromServer();
+    return 1;
+}
+
+void SingleInstance::onNewConnection()
+{
+    while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            while (socket->canReadLine()) {
+                if (socket->readLine() == kRaiseRequest)
+                    emit raiseRequested();
+            }
+        });
+    }
+}
+
+} // namespace korvex

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+
+namespace korvex {
+
+class Prompt;
+
+// One Korvex per user: a lock file marks the running instance, and a local server lets a
+// second start ask it to come to the front. A lock left behind by a crashed instance is
+// recognised as stale (its process is gone) and taken over.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The lock and the server live in `folder`, by default the user's runtime folder.
+    explicit SingleInstance(const QString& folder = QString());
+    ~SingleInstance() override;
+
+    // True when this process is the first instance; it then serves raise requests.
+    bool claim();
+
+    // For a second start: tells the user and asks the running instance to raise its window.
+    // Silent when no running window answers. Returns the exit code of the second start, 1.
+    int handleSecondStart(Prompt& prompt);
+
+    QString lockPath() const;
+    QString serverName() const;
+
+signals:
+    void raiseRequested();
+
+private:
+    void onNewConnection();
+
+    QString m_folder;
+    QLockFile m_lock;
+    QLocalServer m_server;
+};
+
+} // namespace korvex

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "messages/StatusPanels.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+namespace korvex {
+
+// The main window's status bar: three fixed-width text panels, placed by the window itself.
+class StatusBar : public QWidget, public StatusPanels
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kPanelCount = 3;
+    static constexpr int kHeight = 20;
+
+    explicit StatusBar(QWidget* parent = nullptr);
+
+    int textWidth(const QString& text) const override;
+    void setPanelText(int index, const QString& text) override;
+    void setPanelWidth(int index, int width) override;
+
+    QString panelText(int index) const;
+    int panelWidth(int index) const;
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    std::array<QString, kPanelCount> m_texts;
+    std::array<int, kPanelCount> m_widths{50, 50, 50};
+};
+
+} // namespace korvex

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "app/core/MeasureState.h"
+#include "graphs/PeakReadout.h"
+
+#include <QMainWindow>
+#include <QTimer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace korvex {
+
+class PaintBox;
+class StatusBar;
+class TmyFile;
+class TmyMessage;
+class TmyStatus;
+
+struct MainWindowOptions
+{
+    // The default settings file, read at the first idle pass and written at close.
+    QString settingsPath;
+    // Called with each owned object's name before it is created; it may throw
+    // std::bad_alloc to stand for an allocation failure.
+    std::function<void(const QString& objectName)> beforeCreate;
+};
+
+// The main window: its controls, the objects it owns for the whole run and the measurement
+// state. Controls are public, as the window's design lists them.
+class TFormMain : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kClientWidth = 812;
+    static constexpr int kClientHeight = 474;
+    // The outer frame around the client area that the graph layout works from.
+    static constexpr int kFrameWidth = 8;
+    static constexpr int kFrameHeight = 46;
+    static constexpr int kDbLabelCount = 21;
+    static constexpr int kFreqLabelCount = 17;
+
+    explicit TFormMain(MainWindowOptions options, QWidget* parent = nullptr);
+    ~TFormMain() override;
+
+    // False when an owned object could not be created; the window has then closed.
+    bool created() const { return !m_creationFailed; }
+
+    TMeasureState& state() { return m_state; }
+    const TMeasureState& state() const { return m_state; }
+    const TPeakReadout& peakReadout() const { return m_peakReadout; }
+
+    // Outer size of the window as the graph layout counts it.
+    int outerWidth() const;
+    int outerHeight() const;
+
+    // Brings the window to the front, for a second start of the program.
+    void bringToFront();
+
+    // Controls.
+    QWidget* ClientArea = nullptr;
+    PaintBox* PaintBox1 = nullptr; // spectrum
+    PaintBox* PaintBox3 = nullptr; // waveform
+    QLabel* LabelVoltmax = nullptr;
+    QLabel* LabelVoltzero = nullptr;
+    QLabel* LabelVoltmin = nullptr;
+    QLabel* LabelVoltUnit = nullptr;
+    QLabel* LabelTimeS = nullptr;
+    QLabel* LabelTimeE = nullptr;
+    QPushButton* MeasureStartBtn = nullptr;
+    StatusBar* StatusBar1 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLineEdit* EditRMS = nullptr;
+    QLabel* LabelRMS = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLineEdit* EditPeakVolt = nullptr;
+    QLabel* LabelPeakVolt = nullptr;
+    QLineEdit* EditPeakdB = nullptr;
+    QLabel* LabelPeakdB = nullptr;
+    QLineEdit* EditPeakHz = nullptr;
+    QLabel* LabelPeakHz = nullptr;
+    QPushButton* PeakBackBtn = nullptr;
+    QPushButton* PeakFwdBtn = nullptr;
+
+    // Menus and their items.
+    QMenu* MenuFile = nullptr;
+    QAction* MenuFileNew = nullptr;
+    QAction* MenuFilePrintSetting = nullptr;
+    QAction* MenuFilePrint = nullptr;
+    QAction* MenuFileExit = nullptr;
+    QMenu* MenuMeasure = nullptr;
+    QAction* MenuMeasureStart = nullptr;
+    QMenu* MenuData = nullptr;
+    QAction* MenuDataLoad = nullptr;
+    QAction* MenuDataSave = nullptr;
+    QAction* MenuTextSave = nullptr;
+    QMenu* MenuSetting = nullptr;
+    QAction* MenuDispSetting = nullptr;
+    QAction* MenuADUnitSetting = nullptr;
+    QAction* MenuOpenSettingFile = nullptr;
+    QAction* MenuSaveSettingFile = nullptr;
+    QMenu* MenuRef = nullptr;
+    QAction* MenuRefLoadFile = nullptr;
+    QAction* MenuRefClear = nullptr;
+    QMenu* MenuHelp = nullptr;
+    QAction* MenuHelpVersion = nullptr;
+
+    // Axis labels created at run time, hidden until the graphs place them.
+    std::array<QLabel*, kDbLabelCount> dbLabels{};
+    std::array<QLabel*, kFreqLabelCount> freqLabels{};
+    // The 17 frequency labels, the 21 dB labels, then the six waveform labels.
+    std::array<QLabel*, kFreqLabelCount + kDbLabelCount + 6> graphLabels{};
+
+public slots:
+    void IdleHandler();
+    void MenuFileExitClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    bool createOwnedObjects();
+    template <typename Create>
+    bool createOwned(const QString& objectName, Create create);
+    void FormCloseQuery();
+    void FormDestroy();
+
+    void requestIdle();
+    bool idleWorkPending() const;
+    void firstIdlePass();
+    void placeStatusBar();
+
+    void loadDefaults();
+    void saveDefaults();
+    void titleRefresh(bool keep);
+    void titleWithFileName();
+
+    void setBusySetEnabled(bool enabled);
+    void emptyReadouts();
+
+    MainWindowOptions m_options;
+    TMeasureState m_state;
+    TPeakReadout m_peakReadout;
+    bool m_creationFailed = false;
+    QTimer m_idleTimer;
+
+    // Owned objects in their creation order: the message catalogue, the axis labels (owned
+    // by the window as its children), the status texts and the file handler. The analysis
+    // engine, the unit protocol and the graph drawer follow them in this order.
+    std::unique_ptr<TmyMessage> m_message;
+    std::unique_ptr<TmyStatus> m_status;
+    std::unique_ptr<TmyFile> m_file;
+};
+
+} // namespace korvex

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "analysis/AnalysisSettings.h"
+#include "app/core/MeasureData.h"
+#include "unit_link/AdUnitSettings.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace korvex {
+
+constexpr int32_t kSampleCapacity = 270000;
+constexpr int32_t kSpectrumCapacity = 135000;
+constexpr int32_t kIndexWorkCapacity = 1000;
+
+// Every sample, work and spectrum buffer of the program in one block, allocated once with
+// the main state so that no measurement, load or analysis allocates sample memory.
+struct SampleBuffers
+{
+    int32_t dataCodes[kSampleCapacity];
+    float dataVolts[kSampleCapacity];
+    int32_t refCodes[kSampleCapacity];
+    float refVolts[kSampleCapacity];
+    int32_t indexWork[kIndexWorkCapacity]; // integer work area of the real FFT
+    float tableArea[kSampleCapacity];      // trigonometric tables of the real FFT
+    float dcCut[kSampleCapacity];          // signal after the DC step of the analysis pass
+    float transform[kSampleCapacity];      // windowed signal, transformed in place
+    float dataSpectrum[kSpectrumCapacity];
+    float refSpectrum[kSpectrumCapacity];
+};
+
+// The scratch storage one analysis pass works in, shared by both data sets.
+struct AnalysisScratch
+{
+    float* dcCut;
+    float* transform;
+    int32_t* indexWork;
+    float* tableArea;
+};
+
+// The main window's state: run flags, readout values, settings records and both data sets
+// with their buffers. Plain data, so the measurement sequence and the command-line tool can
+// work on it without a window.
+class TMeasureState
+{
+public:
+    TMeasureState();
+    TMeasureState(const TMeasureState&) = delete;
+    TMeasureState& operator=(const TMeasureState&) = delete;
+
+    AnalysisScratch scratch() const;
+
+    bool showingDeltaF = false; // status panel 2 shows the resolution text (else statistics)
+    bool firstIdle = true;
+    bool unitReady = false;
+    bool measuring = false;
+    bool dataPresent = false;
+    bool refPresent = false;
+    bool dataSaved = false;
+    bool resizePending = false;
+
+    int32_t meanCode = 0;
+    float codeStdDev = 0.0f;
+    float rmsVolts = 0.0f;
+    AdUnitSettings adSettingsEdit; // edited by the AD unit dialog, used at the next start
+    int32_t receivedCount = 0;
+    uint8_t dialogCancelled = 0;
+    AdUnitSettings adSettings;    // settings of the present data
+    AdUnitSettings refAdSettings; // settings of the reference data
+    AutoSaveSettings autoSave;
+    AnalysisSettings settings;
+    TMeasureData data;
+    TMeasureData ref;
+
+private:
+    std::unique_ptr<SampleBuffers> m_buffers;
+};
+
+} // namespace korvex

@@ -1,0 +1,40 @@
+#include "app/AppSetup.h"
+#include "app/QtPrompt.h"
+#include "app/SingleInstance.h"
+#include "app/TFormMain.h"
+#include "app/TerminationSignal.h"
+
+#include <QApplication>
+
+#include <exception>
+
+int main(int argc, char* argv[])
+{
+    using namespace korvex;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Korvex"));
+    InstallDesignFont();
+    QtPrompt prompt;
+    installPrompt(&prompt);
+    CloseWindowsOnTerminationSignal();
+
+    try {
+        SingleInstance instance;
+        if (!instance.claim())
+            return instance.handleSecondStart(prompt);
+
+        MainWindowOptions options;
+        options.settingsPath = DefaultSettingsPath();
+        TFormMain mainWindow(std::move(options));
+        if (!mainWindow.created())
+            return 0;
+        QObject::connect(&instance, &SingleInstance::raiseRequested, &mainWindow,
+                         &TFormMain::bringToFront);
+        return QApplication::exec();
+    } catch (const std::exception& error) {
+        prompt.message(QStringLiteral("Korvex"), QString::fromLocal8Bit(error.what()),
+                       PromptIcon::Error);
+        return 0;
+    }
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace korvex {
+
+// Decimal digits with an optional sign, nothing else, within the 32-bit range.
+bool ParseInteger(std::string_view text, int32_t& value);
+
+// A decimal number with "." as the decimal point and an optional exponent ("1", "-0.5",
+// "1.0", "3.0517578125E-5"); no blanks, no infinities.
+bool ParseDecimal(std::string_view text, double& value);
+
+} // namespace korvex

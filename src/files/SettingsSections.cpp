@@ -1,0 +1,227 @@
+#include "files/SettingsSections.h"
+
+#include "files/Cp932.h"
+#include "files/LineReader.h"
+#include "files/NumberText.h"
+#include "files/TextWriter.h"
+
+#include <string_view>
+
+namespace korvex {
+namespace {
+
+constexpr int kSectionSearchLines = 20;
+constexpr int kSectionMaxLines = 100;
+
+enum class Overlong
+{
+    Accept, // a section that runs past its line limit without its end line still counts
+    Reject,
+};
+
+std::string_view flagText(uint8_t flag)
+{
+    return flag != 0 ? "1" : "0";
+}
+
+bool findSection(LineReader& in, std::string_view name)
+{
+    std::string_view line;
+    for (int i = 0; i < kSectionSearchLines; ++i) {
+        if (!in.ReadSettingLine(line))
+            return false;
+        if (line == name)
+            return true;
+    }
+    return false;
+}
+
+// Reads one section; handleKey answers false for a value that fails its check.
+template <typename KeyHandler>
+bool readSection(LineReader& in, std::string_view name, std::string_view endLine,
+                 Overlong overlong, KeyHandler handleKey)
+{
+    if (!findSection(in, name))
+        return false;
+    std::string_view line;
+    for (int i = 0; i < kSectionMaxLines; ++i) {
+        if (!in.ReadSettingLine(line))
+            return false;
+        if (line == endLine)
+            return true;
+        const KeyValue kv = SplitAtColon(line);
+        if (!handleKey(kv.key, kv.value))
+            return false;
+    }
+    return overlong == Overlong::Accept;
+}
+
+bool readIntegerIn(std::string_view value, int32_t low, int32_t high, int32_t& field)
+{
+    int32_t number = 0;
+    if (!ParseInteger(value, number) || number < low || number > high)
+        return false;
+    field = number;
+    return true;
+}
+
+bool readFlag(std::string_view value, uint8_t& field)
+{
+    if (value != "0" && value != "1")
+        return false;
+    field = value == "1" ? 1 : 0;
+    return true;
+}
+
+} // namespace
+
+void WriteUnitSection(TextWriter& out, const AdUnitSettings& unit)
+{
+    out.line("A:");
+    out.line("spsSel:", unit.spsSel);
+    out.line("sinc3:", unit.sinc3 ? std::string_view("1") : std::string_view("0"));
+    out.line("ch_sel:", unit.ch_sel);
+    out.line("AEND:");
+}
+
+void WriteAutoSaveSection(TextWriter& out, const AutoSaveSettings& autoSave)
+{
+    out.line("F:");
+    out.line("fSaveDataFile:", flagText(autoSave.fSaveDataFile));
+    out.encodedLine("DataFileName:", autoSave.DataFileName);
+    out.encodedLine("StartDateTime:", autoSave.StartDateTime);
+    out.line("FEND:");
+}
+
+void WriteDisplaySection(TextWriter& out, const AnalysisSettings& s)
+{
+    out.line("G:");
+    out.line("fWaveGraph:", flagText(s.fWaveGraph));
+    out.line("fSig_Volt:", flagText(s.fSig_Volt));
+    out.line("fWinFuncAdjust:", flagText(s.fWinFuncAdjust));
+    out.line("fDCCut_FFT:", flagText(s.fDCCut_FFT));
+    out.line("fDCCut_SigGraph:", flagText(s.fDCCut_SigGraph));
+    out.line("fLogGraph:", flagText(s.fLogGraph));
+    out.line("fAbsoGraph:", flagText(s.fAbsoGraph));
+    out.line("index_FreqS:", s.index_FreqS);
+    out.line("index_FreqE:", s.index_FreqE);
+    out.line("index_dB_max:", s.index_dB_max);
+    out.line("index_dB_min:", s.index_dB_min);
+    out.line("whichWindowFunc:", s.whichWindowFunc);
+    out.line("PenColorGraph:", s.PenColorGraph);
+    out.line("PenColorMainAxis:", s.PenColorMainAxis);
+    out.line("PenColorSubAxis:", s.PenColorSubAxis);
+    out.line("PenColorRefGraph:", s.PenColorRefGraph);
+    out.line("DataCountSel:", s.DataCountSel);
+    out.line("DataCountMax:", s.DataCountMax);
+    out.line("GEND:");
+}
+
+bool ReadUnitSection(LineReader& in, AdUnitSettings& unit)
+{
+    return readSection(in, "A:", "AEND:", Overlong::Accept,
+                       [&unit](std::string_view key, std::string_view value) {
+                           if (key == "spsSel:")
+                               return readIntegerIn(value, 0, kRateIndexCount - 1, unit.spsSel);
+                           if (key == "sinc3:") {
+                               double number = 0.0;
+                               if (!ParseDecimal(value, number))
+                                   return false;
+                               unit.sinc3 = number == 1.0;
+                               return true;
+                           }
+                           if (key == "ch_sel:")
+                               return readIntegerIn(value, 0, 1, unit.ch_sel);
+                           return true;
+                       });
+}
+
+bool ReadAutoSaveSection(LineReader& in, AutoSaveSettings& autoSave)
+{
+    return readSection(in, "F:", "FEND:", Overlong::Accept,
+                       [&autoSave](std::string_view key, std::string_view value) {
+                           if (key == "fSaveDataFile:")
+                               return readFlag(value, autoSave.fSaveDataFile);
+                           if (key == "DataFileName:")
+                               autoSave.DataFileName = DecodeCp932(value);
+                           else if (key == "StartDateTime:")
+                               autoSave.StartDateTime = DecodeCp932(value);
+                           return true;
+                       });
+}
+
+bool ReadDisplaySection(LineReader& in, AnalysisSettings& s)
+{
+    // Beyond the ranges the file format itself defines, a data count must be one of the
+    // nine selectable counts (acquisition and FFT need a power of two) and the dB positions
+    // must lie on the 21-position scale the dB labels are indexed by.
+    constexpr int32_t kAnyInteger = 0x7FFFFFFF;
+    return readSection(
+        in, "G:", "GEND:", Overlong::Reject, [&s](std::string_view key, std::string_view value) {
+            if (key == "fWaveGraph:")
+                return readFlag(value, s.fWaveGraph);
+            if (key == "fSig_Volt:")
+                return readFlag(value, s.fSig_Volt);
+            if (key == "fWinFuncAdjust:")
+                return readFlag(value, s.fWinFuncAdjust);
+            if (key == "fDCCut_FFT:")
+                return readFlag(value, s.fDCCut_FFT);
+            if (key == "fDCCut_SigGraph:")
+                return readFlag(value, s.fDCCut_SigGraph);
+            if (key == "fLogGraph:")
+                return readFlag(value, s.fLogGraph);
+            if (key == "fAbsoGraph:")
+                return readFlag(value, s.fAbsoGraph);
+            if (key == "index_FreqS:")
+                return readIntegerIn(value, 0, kFrequencyPositions - 1, s.index_FreqS);
+            if (key == "index_FreqE:")
+                return readIntegerIn(value, s.index_FreqS + 1, kFrequencyPositions - 1,
+                                     s.index_FreqE);
+            if (key == "index_dB_max:")
+                return readIntegerIn(value, 0, kDbPositions - 1, s.index_dB_max);
+            if (key == "index_dB_min:")
+                return readIntegerIn(value, 0, kDbPositions - 1, s.index_dB_min);
+            if (key == "whichWindowFunc:")
+                return readIntegerIn(value, 0, 3, s.whichWindowFunc);
+            if (key == "PenColorGraph:")
+                return readIntegerIn(value, -kAnyInteger - 1, kAnyInteger, s.PenColorGraph);
+            if (key == "PenColorMainAxis:")
+                return readIntegerIn(value, -kAnyInteger - 1, kAnyInteger, s.PenColorMainAxis);
+            if (key == "PenColorSubAxis:")
+                return readIntegerIn(value, -kAnyInteger - 1, kAnyInteger, s.PenColorSubAxis);
+            if (key == "PenColorRefGraph:")
+                return readIntegerIn(value, -kAnyInteger - 1, kAnyInteger, s.PenColorRefGraph);
+            if (key == "DataCountSel:")
+                return readIntegerIn(value, 0, kDataCountItems - 1, s.DataCountSel);
+            if (key == "DataCountMax:") {
+                int32_t count = 0;
+                if (!ParseInteger(value, count) || !IsSelectableDataCount(count))
+                    return false;
+                s.DataCountMax = count;
+                return true;
+            }
+            return true;
+        });
+}
+
+void WriteSettingsHead(TextWriter& out, const QString& identity, const AdUnitSettings& unit,
+                       const AutoSaveSettings& autoSave, const AnalysisSettings& settings)
+{
+    out.encodedLine("", identity);
+    WriteUnitSection(out, unit);
+    WriteAutoSaveSection(out, autoSave);
+    WriteDisplaySection(out, settings);
+}
+
+bool ReadSettingsHead(LineReader& in, const QString& identity, AdUnitSettings& unit,
+                      AutoSaveSettings& autoSave, AnalysisSettings& settings)
+{
+    const QByteArray expected = EncodeCp932(identity);
+    std::string_view line;
+    if (!in.ReadSettingLine(line) || line != ByteView(expected))
+        return false;
+    return ReadUnitSection(in, unit) && ReadAutoSaveSection(in, autoSave) &&
+           ReadDisplaySection(in, settings);
+}
+
+} // namespace korvex

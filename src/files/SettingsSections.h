@@ -1,0 +1,30 @@
+#pragma once
+
+#include "analysis/AnalysisSettings.h"
+#include "unit_link/AdUnitSettings.h"
+
+namespace korvex {
+
+class LineReader;
+class TextWriter;
+
+// The three sections that head the settings, data and FFT files: "A:" (AD unit), "F:"
+// (automatic saving) and "G:" (analysis and display).
+void WriteUnitSection(TextWriter& out, const AdUnitSettings& unit);
+void WriteAutoSaveSection(TextWriter& out, const AutoSaveSettings& autoSave);
+void WriteDisplaySection(TextWriter& out, const AnalysisSettings& settings);
+
+// Each reader looks for its section within 20 lines, then takes its keys until the end line;
+// a key that fails its check fails the section. The records are written as the lines are
+// read, so callers read into copies and keep them only when every section succeeded.
+bool ReadUnitSection(LineReader& in, AdUnitSettings& unit);
+bool ReadAutoSaveSection(LineReader& in, AutoSaveSettings& autoSave);
+bool ReadDisplaySection(LineReader& in, AnalysisSettings& settings);
+
+// The identity line, then sections A, F and G.
+void WriteSettingsHead(TextWriter& out, const QString& identity, const AdUnitSettings& unit,
+                       const AutoSaveSettings& autoSave, const AnalysisSettings& settings);
+bool ReadSettingsHead(LineReader& in, const QString& identity, AdUnitSettings& unit,
+                      AutoSaveSettings& autoSave, AnalysisSettings& settings);
+
+} // namespace korvex

@@ -1,0 +1,38 @@
+#include "files/TextWriter.h"
+
+#include "files/Cp932.h"
+
+namespace korvex {
+
+TextWriter::TextWriter(qsizetype expectedBytes)
+{
+    m_bytes.reserve(expectedBytes);
+}
+
+void TextWriter::line(std::string_view text)
+{
+    m_bytes.append(text.data(), static_cast<qsizetype>(text.size()));
+    endLine();
+}
+
+void TextWriter::line(std::string_view key, std::string_view value)
+{
+    m_bytes.append(key.data(), static_cast<qsizetype>(key.size()));
+    line(value);
+}
+
+void TextWriter::line(std::string_view key, int32_t value)
+{
+    m_bytes.append(key.data(), static_cast<qsizetype>(key.size()));
+    m_bytes.append(QByteArray::number(value));
+    endLine();
+}
+
+void TextWriter::encodedLine(std::string_view key, const QString& value)
+{
+    m_bytes.append(key.data(), static_cast<qsizetype>(key.size()));
+    m_bytes.append(EncodeCp932(value));
+    endLine();
+}
+
+} // namespace korvex

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <string_view>
+
+namespace korvex {
+
+// Builds the bytes of a text file in memory: CP932 text, every line ended with CR LF.
+class TextWriter
+{
+public:
+    explicit TextWriter(qsizetype expectedBytes = 4096);
+
+    void line(std::string_view text);
+    void line(std::string_view key, std::string_view value);
+    void line(std::string_view key, int32_t value);
+    void encodedLine(std::string_view key, const QString& value); // value encoded as CP932
+
+    // Appends raw bytes without a line end, for writers that format many lines themselves.
+    void append(const char* bytes, qsizetype count) { m_bytes.append(bytes, count); }
+    void endLine() { m_bytes.append("\r\n", 2); }
+
+    const QByteArray& bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+inline std::string_view ByteView(const QByteArray& bytes)
+{
+    return std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+} // namespace korvex

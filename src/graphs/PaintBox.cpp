@@ -1,0 +1,33 @@
+#include "graphs/PaintBox.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace korvex {
+
+PaintBox::PaintBox(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PaintBox::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.drawImage(event->rect(), m_screen, event->rect());
+}
+
+void PaintBox::resizeEvent(QResizeEvent*)
+{
+    if (m_screen.size() == size())
+        return;
+    m_screen = QImage(size(), QImage::Format_RGB32);
+    m_screen.fill(Qt::white);
+}
+
+void PaintBox::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    emit mouseDown(event->button(), event->modifiers(), at.x(), at.y());
+}
+
+} // namespace korvex

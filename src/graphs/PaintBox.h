@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+namespace korvex {
+
+// A graph area of the main window. What is drawn into its screen image stays on screen; a
+// paint event only copies the image, so repaints never redraw a curve.
+class PaintBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit PaintBox(QWidget* parent = nullptr);
+
+    // The box's picture, as large as the box. Call update() after drawing into it.
+    QImage& screen() { return m_screen; }
+    const QImage& screen() const { return m_screen; }
+
+signals:
+    void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QImage m_screen;
+};
+
+} // namespace korvex

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+namespace korvex {
+
+// The catalogue of every error and warning box the main window shows. Each call shows one
+// modal box with the catalogue's caption and an OK button through the prompt seam.
+class TmyMessage
+{
+public:
+    // The caption holds at most 11 characters; a longer one is cut.
+    TmyMessage(const QString& deviceName, const QString& caption);
+
+    const QString& caption() const { return m_caption; }
+
+    void ShowFatalMemoryError(const QString& objectName) const;
+    void ShowCommandSendError() const;
+    void ShowDeviceNotFound() const;
+    void ShowDeviceNoResponse() const;
+    void ShowSettingsSaveError() const;
+    void ShowDataSaveError() const;
+    void ShowDataFileInvalid() const;
+    void ShowFftSaveError() const;
+    void ShowSettingsFileInvalid() const;
+    void ShowNoData() const;
+    void ShowInputLevelWarning() const;
+
+
+private:
+    void showError(const QString& text) const;
+    void showWarning(const QString& text) const;
+
+    QString m_deviceName;
+    QString m_caption;
+};
+
+} // namespace korvex

@@ -1,0 +1,76 @@
+#include "files/LineReader.h"
+#include "files/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace korvex {
+namespace {
+
+std::vector<std::string> allLines(const QByteArray& bytes)
+{
+    LineReader reader(bytes);
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (reader.ReadSettingLine(line))
+        lines.emplace_back(line);
+    return lines;
+}
+
+TEST(LineReader, SkipsCommentsAndRemovesLineEnds)
+{
+    const auto lines = allLines("; comment\r\nA:\r\nx\ry:1\r\n;another\nlast");
+    EXPECT_EQ(lines, (std::vector<std::string>{"A:", "xy:1", "last"}));
+}
+
+TEST(LineReader, SplitsLongLinesInto255BytePieces)
+{
+    // 254 characters and CR LF count as 255 bytes: still one line.
+    const std::string fits(254, 'a');
+    EXPECT_EQ(allLines(QByteArray::fromStdString(fits + "\r\nnext\r\n")),
+              (std::vector<std::string>{fits, "next"}));
+
+    const std::string longLine = "key:" + std::string(296, 'b');
+    const auto pieces = allLines(QByteArray::fromStdString(longLine + "\r\n"));
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0], longLine.substr(0, 255));
+    EXPECT_EQ(pieces[1], longLine.substr(255));
+}
+
+TEST(LineReader, SplitsAtTheFirstColon)
+{
+    const KeyValue kv = SplitAtColon("DataFileName:C:\\data\\x.DTA");
+    EXPECT_EQ(kv.key, "DataFileName:");
+    EXPECT_EQ(kv.value, "C:\\data\\x.DTA");
+    EXPECT_EQ(SplitAtColon("no colon").key, "");
+}
+
+TEST(NumberText, IntegersAreDigitsWithAnOptionalSign)
+{
+    int32_t value = 0;
+    EXPECT_TRUE(ParseInteger("-42", value));
+    EXPECT_EQ(value, -42);
+    EXPECT_TRUE(ParseInteger("+7", value));
+    EXPECT_EQ(value, 7);
+    EXPECT_TRUE(ParseInteger("-2147483648", value));
+    for (const char* bad : {"", "-", "1.0", " 1", "1 ", "0x10", "2147483648", "12a"})
+        EXPECT_FALSE(ParseInteger(bad, value)) << bad;
+}
+
+TEST(NumberText, DecimalsUseAPointAndMayHaveAnExponent)
+{
+    double value = 0;
+    EXPECT_TRUE(ParseDecimal("1.0", value));
+    EXPECT_EQ(value, 1.0);
+    EXPECT_TRUE(ParseDecimal("3.0517578125E-5", value));
+    EXPECT_EQ(value, 3.0517578125E-5);
+    EXPECT_TRUE(ParseDecimal("-0.5", value));
+    EXPECT_EQ(value, -0.5);
+    for (const char* bad : {"", "abc", "1,0", "inf", "nan", "1e", ".", "1.0x", " 1"})
+        EXPECT_FALSE(ParseDecimal(bad, value)) << bad;
+}
+
+} // namespace
+} // namespace korvex

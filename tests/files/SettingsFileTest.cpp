@@ -1,0 +1,267 @@
+#include "files/Cp932.h"
+#include "files/TmyFile.h"
+#include "support/TempFolder.h"
+
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace korvex {
+namespace {
+
+const QString kIdentity = QStringLiteral("Korvexini");
+
+const char* const kDefaultFile = "Korvexini\r\n"
+                                 "A:\r\n"
+                                 "spsSel:16\r\n"
+                                 "sinc3:0\r\n"
+                                 "ch_sel:0\r\n"
+                                 "AEND:\r\n"
+                                 "F:\r\n"
+                                 "fSaveDataFile:0\r\n"
+                                 "DataFileName:\r\n"
+                                 "StartDateTime:\r\n"
+                                 "FEND:\r\n"
+                                 "G:\r\n"
+                                 "fWaveGraph:1\r\n"
+                                 "fSig_Volt:0\r\n"
+                                 "fWinFuncAdjust:0\r\n"
+                                 "fDCCut_FFT:1\r\n"
+                                 "fDCCut_SigGraph:0\r\n"
+                                 "fLogGraph:1\r\n"
+                                 "fAbsoGraph:1\r\n"
+                                 "index_FreqS:0\r\n"
+                                 "index_FreqE:16\r\n"
+                                 "index_dB_max:2\r\n"
+                                 "index_dB_min:10\r\n"
+                                 "whichWindowFunc:1\r\n"
+                                 "PenColorGraph:255\r\n"
+                                 "PenColorMainAxis:8421504\r\n"
+                                 "PenColorSubAxis:12632256\r\n"
+                                 "PenColorRefGraph:8421504\r\n"
+                                 "DataCountSel:8\r\n"
+                                 "DataCountMax:262144\r\n"
+                                 "GEND:\r\n";
+
+// The default file with one line replaced (or, with an empty replacement, removed).
+QByteArray defaultFileWith(const char* line, const char* replacement)
+{
+    QByteArray bytes(kDefaultFile);
+    const QByteArray from = QByteArray(line) + "\r\n";
+    const QByteArray to = *replacement ? QByteArray(replacement) + "\r\n" : QByteArray();
+    EXPECT_TRUE(bytes.contains(from)) << line;
+    return bytes.replace(from, to);
+}
+
+struct Records
+{
+    AnalysisSettings settings;
+    AutoSaveSettings autoSave;
+    AdUnitSettings unit;
+};
+
+bool load(const QString& path, Records& r)
+{
+    return TmyFile().LoadSettingsFile(path, kIdentity, r.settings, r.autoSave, r.unit);
+}
+
+TEST(SettingsFile, DefaultsAreWrittenByteForByte)
+{
+    test::TempFolder folder;
+    const Records defaults;
+    ASSERT_TRUE(TmyFile().SaveSettingsFile(folder.path("Korvexini.prf"), kIdentity,
+                                           defaults.unit, defaults.autoSave, defaults.settings));
+    EXPECT_EQ(folder.read("Korvexini.prf"), QByteArray(kDefaultFile));
+}
+
+TEST(SettingsFile, RoundTripKeepsEveryFieldAndJapaneseText)
+{
+    test::TempFolder folder;
+    Records written;
+    written.unit = {5, true, 1};
+    written.autoSave = {1, QStringLiteral("C:/計測データ/振動:試験１.DTA"),
+                        QStringLiteral("2026/12/12 9:05:01")};
+    written.settings.fWaveGraph = 0;
+    written.settings.fSig_Volt = 1;
+    written.settings.fWinFuncAdjust = 1;
+    written.settings.fDCCut_FFT = 0;
+    written.settings.fDCCut_SigGraph = 1;
+    written.settings.fLogGraph = 0;
+    written.settings.fAbsoGraph = 0;
+    written.settings.index_FreqS = 3;
+    written.settings.index_FreqE = 12;
+    written.settings.index_dB_max = 2;
+    written.settings.index_dB_min = 20;
+    written.settings.whichWindowFunc = 3;
+    written.settings.PenColorGraph = -1;
+    written.settings.PenColorMainAxis = 0x00FF00;
+    written.settings.PenColorSubAxis = 0x123456;
+    written.settings.PenColorRefGraph = 0;
+    written.settings.DataCountSel = 2;
+    written.settings.DataCountMax = 4096;
+    const QString path = folder.path("設定.prf");
+    ASSERT_TRUE(TmyFile().SaveSettingsFile(path, kIdentity, written.unit, written.autoSave,
+                                           written.settings));
+    // The Japanese text is stored as code page 932.
+    EXPECT_TRUE(folder.read("設定.prf").contains(EncodeCp932(written.autoSave.DataFileName)));
+
+    Records read;
+    ASSERT_TRUE(load(path, read));
+    EXPECT_EQ(read.unit, written.unit);
+    EXPECT_EQ(read.autoSave, written.autoSave);
+    EXPECT_EQ(read.settings, written.settings);
+}
+
+TEST(SettingsFile, AcceptsCommentsUnknownKeysRepeatsAndBareLineFeeds)
+{
+    test::TempFolder folder;
+    QByteArray bytes = defaultFileWith("A:", "; a comment\r\nunknown:5\r\nA:");
+    bytes.replace("spsSel:16\r\n", "spsSel:3\r\nspsSel:4\r\n");   // the last value wins
+    bytes.replace("sinc3:0\r\n", "sinc3:1.0\r\n");                  // any number; 1 is Sinc3
+    bytes.replace("DataFileName:\r\n", "DataFileName:C:\\data\\x.DTA\r\n");
+    bytes.replace("\r\nG:", "\nG:");
+    Records read;
+    ASSERT_TRUE(load(folder.write("s.prf", bytes), read));
+    EXPECT_EQ(read.unit.spsSel, 4);
+    EXPECT_TRUE(read.unit.sinc3);
+    EXPECT_EQ(read.autoSave.DataFileName, QStringLiteral("C:\\data\\x.DTA"));
+}
+
+TEST(SettingsFile, FrequencyEndIsCheckedAgainstTheStartKnownSoFar)
+{
+    test::TempFolder folder;
+    // The end before the start: compared with the caller's current start (0).
+    QByteArray bytes = defaultFileWith("index_FreqS:0", "");
+    bytes.replace("index_FreqE:16\r\n", "index_FreqE:10\r\nindex_FreqS:12\r\n");
+    Records read;
+    ASSERT_TRUE(load(folder.write("s.prf", bytes), read));
+    EXPECT_EQ(read.settings.index_FreqS, 12);
+    EXPECT_EQ(read.settings.index_FreqE, 10);
+}
+
+TEST(SettingsFile, AnUnitSectionWithoutItsEndStopsAfterAHundredLines)
+{
+    test::TempFolder folder;
+    QByteArray filler;
+    for (int i = 0; i < 97; ++i)
+        filler += "filler:" + QByteArray::number(i) + "\r\n";
+    const QByteArray bytes = defaultFileWith("AEND:", filler.constData());
+    Records read;
+    EXPECT_TRUE(load(folder.write("s.prf", bytes), read));
+}
+
+struct RejectCase
+{
+    const char* name;
+    const char* line;
+    const char* replacement;
+};
+
+class SettingsFileRejects : public ::testing::TestWithParam<RejectCase>
+{
+};
+
+TEST_P(SettingsFileRejects, TheWholeFileAndChangesNothing)
+{
+    test::TempFolder folder;
+    const RejectCase& c = GetParam();
+    Records read;
+    read.unit.spsSel = 7; // values the failed load must leave as they are
+    read.autoSave.DataFileName = QStringLiteral("keep");
+    read.settings.whichWindowFunc = 2;
+    const Records before = read;
+    EXPECT_FALSE(load(folder.write("s.prf", defaultFileWith(c.line, c.replacement)), read));
+    EXPECT_EQ(read.unit, before.unit);
+    EXPECT_EQ(read.autoSave, before.autoSave);
+    EXPECT_EQ(read.settings, before.settings);
+}
+
+QByteArray longDisplaySection()
+{
+    QByteArray filler;
+    for (int i = 0; i < 100; ++i)
+        filler += "x:" + QByteArray::number(i) + "\r\n";
+    return filler;
+}
+
+const QByteArray kHundredLines = longDisplaySection();
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SettingsFileRejects,
+    ::testing::Values(
+        RejectCase{"IdentityWithBlank", "Korvexini", "Korvexini "},
+        RejectCase{"RateAbove16", "spsSel:16", "spsSel:17"},
+        RejectCase{"RateNegative", "spsSel:16", "spsSel:-1"},
+        RejectCase{"ChannelTwo", "ch_sel:0", "ch_sel:2"},
+        RejectCase{"FilterNotANumber", "sinc3:0", "sinc3:yes"},
+        RejectCase{"FlagWithLeadingZero", "fSaveDataFile:0", "fSaveDataFile:01"},
+        RejectCase{"DisplayFlagTwo", "fLogGraph:1", "fLogGraph:2"},
+        RejectCase{"WindowFour", "whichWindowFunc:1", "whichWindowFunc:4"},
+        RejectCase{"CountBelowRange", "DataCountMax:262144", "DataCountMax:1000"},
+        RejectCase{"CountNotPowerOfTwo", "DataCountMax:262144", "DataCountMax:3000"},
+        RejectCase{"CountItemNine", "DataCountSel:8", "DataCountSel:9"},
+        RejectCase{"DbTopOffScale", "index_dB_max:2", "index_dB_max:21"},
+        RejectCase{"DbBottomOffScale", "index_dB_min:10", "index_dB_min:-1"},
+        RejectCase{"FrequencyEndNotAboveStart", "index_FreqS:0", "index_FreqS:16"},
+        RejectCase{"ColourNotInteger", "PenColorGraph:255", "PenColorGraph:red"},
+        RejectCase{"MissingUnitSection", "A:", ""},
+        RejectCase{"DisplaySectionWithoutEnd", "GEND:", ""},
+        RejectCase{"DisplaySectionTooLong", "GEND:", kHundredLines.constData()},
+        RejectCase{"SectionTooFarAway", "F:",
+                   "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14\r\n"
+                   "15\r\n16\r\n17\r\n18\r\n19\r\n20\r\nF:"}),
+    [](const ::testing::TestParamInfo<RejectCase>& info) { return info.param.name; });
+
+TEST(SettingsFile, MissingFileFailsAndEmptyPathsAreRefused)
+{
+    test::TempFolder folder;
+    Records r;
+    EXPECT_FALSE(load(folder.path("none.prf"), r));
+    EXPECT_FALSE(TmyFile().SaveSettingsFile(QString(), kIdentity, r.unit, r.autoSave, r.settings));
+    EXPECT_FALSE(TmyFile().SaveSettingsFile(folder.path("x.prf"), QString(), r.unit, r.autoSave,
+                                            r.settings));
+}
+
+// Limits this process's file size, as a full disk would, for the lifetime of the object.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+TEST(SettingsFile, AFailedWriteAnswersFalseAndKeepsTheOldFile)
+{
+    test::TempFolder folder;
+    const QString path = folder.write("Korvexini.prf", QByteArray(kDefaultFile));
+    Records changed;
+    changed.autoSave.DataFileName = QStringLiteral("/data/new.DTA");
+    {
+        FileSizeLimit diskFull(100);
+        EXPECT_FALSE(TmyFile().SaveSettingsFile(path, kIdentity, changed.unit, changed.autoSave,
+                                                changed.settings));
+    }
+    EXPECT_EQ(folder.read("Korvexini.prf"), QByteArray(kDefaultFile));
+    EXPECT_EQ(QDir(folder.root()).entryList(QDir::Files), QStringList{"Korvexini.prf"});
+}
+
+} // namespace
+} // namespace korvex

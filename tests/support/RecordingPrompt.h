@@ -1,0 +1,53 @@
+#pragma once
+
+#include "messages/Prompt.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <vector>
+
+namespace korvex::test {
+
+// A prompt for tests: records every box and question and answers from a script.
+class RecordingPrompt final : public Prompt
+{
+public:
+    struct Shown
+    {
+        QString kind; // "message", "yesno", "okcancel", "open", "save"
+        QString caption;
+        QString text;
+        PromptIcon icon = PromptIcon::Information;
+    };
+
+    RecordingPrompt();
+    ~RecordingPrompt() override;
+
+    void message(const QString& caption, const QString& text, PromptIcon icon) override;
+    bool askYesNo(const QString& caption, const QString& text) override;
+    bool askOkCancel(const QString& caption, const QString& text, PromptIcon icon) override;
+    QString openFileName(const QString& filter, const QString& initialName) override;
+    QString saveFileName(const QString& filter, const QString& initialName) override;
+
+    // Answers for the next questions, in order; unanswered questions get No / Cancel.
+    void answerYes(bool yes) { m_answers.push_back(yes); }
+    // File names for the next file dialogs, in order; none means cancelled.
+    void answerFileName(const QString& name) { m_fileNames.push_back(name); }
+
+    const std::vector<Shown>& shown() const { return m_shown; }
+    QStringList texts() const;
+    void clear() { m_shown.clear(); }
+
+private:
+    bool nextAnswer();
+    QString nextFileName();
+
+    std::vector<Shown> m_shown;
+    std::deque<bool> m_answers;
+    std::deque<QString> m_fileNames;
+    PromptScope m_scope;
+};
+
+} // namespace korvex::test
