@@ -17,4 +17,9 @@ AnalysisScratch TMeasureState::scratch() const
     return {m_buffers->dcCut, m_buffers->transform, m_buffers->indexWork, m_buffers->tableArea};
 }
 
+LoadScratch TMeasureState::loadScratch() const
+{
+    return {m_buffers->loadCodes, m_buffers->loadVolts};
+}
+
 } // namespace korvex

@@ -27,6 +27,8 @@ struct SampleBuffers
     float transform[kSampleCapacity];      // windowed signal, transformed in place
     float dataSpectrum[kSpectrumCapacity];
     float refSpectrum[kSpectrumCapacity];
+    int32_t loadCodes[kSampleCapacity]; // a data file being read, until it proves valid
+    float loadVolts[kSampleCapacity];
 };
 
 // The scratch storage one analysis pass works in, shared by both data sets.
@@ -36,6 +38,14 @@ struct AnalysisScratch
     float* transform;
     int32_t* indexWork;
     float* tableArea;
+};
+
+// Where a data file is read before it replaces a data set, so that a damaged file never
+// leaves a mix of two data sets behind.
+struct LoadScratch
+{
+    int32_t* codes;
+    float* volts;
 };
 
 // The main window's state: run flags, readout values, settings records and both data sets
@@ -49,6 +59,7 @@ public:
     TMeasureState& operator=(const TMeasureState&) = delete;
 
     AnalysisScratch scratch() const;
+    LoadScratch loadScratch() const;
 
     bool showingDeltaF = false; // status panel 2 shows the resolution text (else statistics)
     bool firstIdle = true;
