@@ -6,6 +6,8 @@
 #include <QLocalSocket>
 #include <QStandardPaths>
 
+#include <unistd.h>
+
 namespace korvex {
 namespace {
 
@@ -13,12 +15,13 @@ constexpr const char* kRaiseRequest = "raise\n";
 constexpr int kConnectTimeoutMs = 1000;
 constexpr int kWriteTimeoutMs = 1000;
 
+// The user's runtime folder; without a usable one, a folder of this user's own in /tmp.
 QString runtimeFolder()
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return folder;
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!folder.isEmpty())
+        return folder;
+    return QDir(QDir::tempPath()).filePath(QStringLiteral("korvex-%1").arg(::getuid()));
 }
 
 } // namespace
@@ -47,7 +50,8 @@ QString SingleInstance::serverName() const
 
 bool SingleInstance::claim()
 {
-    QDir().mkpath(m_folder);
+    if (!QDir().mkpath(m_folder))
+        return false;
     if (!m_lock.tryLock(0))
         return false;
     // A socket left by a crashed instance would block listen(); the lock proves it is dead.

@@ -1,0 +1,139 @@
+#include "app/SingleInstance.h"
+#include "support/RecordingPrompt.h"
+#include "support/TempFolder.h"
+
+#include <QFile>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace korvex {
+namespace {
+
+// Starts the real program in its own folder (so its Korvexini.prf lands there) with the lock
+// and socket in `runtime`.
+class KorvexProcess
+{
+public:
+    KorvexProcess(const test::TempFolder& folder, const QString& runtime)
+    {
+        const QString program = folder.path(QStringLiteral("korvex"));
+        if (!QFile::exists(program))
+            QFile::copy(QStringLiteral(KORVEX_EXECUTABLE), program);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        m_process.setProcessEnvironment(environment);
+        m_process.setProgram(program);
+        m_process.start();
+        m_process.waitForStarted();
+    }
+    ~KorvexProcess()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+
+    QProcess& process() { return m_process; }
+
+private:
+    QProcess m_process;
+};
+
+class SingleInstanceTest : public ::testing::Test
+{
+protected:
+    SingleInstanceTest()
+    {
+        QDir().mkpath(runtime());
+        QFile::setPermissions(runtime(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ExeOwner);
+    }
+    QString runtime() const { return folder.path(QStringLiteral("runtime")); }
+
+    // True once a started Korvex answers on its local socket.
+    bool waitUntilServing() const
+    {
+        const QString socket = QDir(runtime()).filePath(QStringLiteral("Korvex"));
+        return QTest::qWaitFor(
+            [&socket] {
+                QLocalSocket probe;
+                probe.connectToServer(socket);
+                return probe.waitForConnected(100);
+            },
+            10000);
+    }
+
+    static void terminate(KorvexProcess& korvex)
+    {
+        ::kill(static_cast<pid_t>(korvex.process().processId()), SIGTERM);
+        ASSERT_TRUE(korvex.process().waitForFinished(10000));
+    }
+
+    test::TempFolder folder;
+};
+
+TEST_F(SingleInstanceTest, ASecondStartTellsTheUserAndEndsWithOne)
+{
+    KorvexProcess first(folder, runtime());
+    ASSERT_TRUE(waitUntilServing());
+
+    test::RecordingPrompt prompt;
+    SingleInstance second(runtime());
+    ASSERT_FALSE(second.claim());
+    EXPECT_EQ(second.handleSecondStart(prompt), 1);
+    ASSERT_EQ(prompt.shown().size(), 1u);
+    EXPECT_EQ(prompt.shown()[0].caption, QStringLiteral("Korvex"));
+    EXPECT_EQ(prompt.shown()[0].text, QStringLiteral("Korvex はすでに起動しています"));
+    EXPECT_EQ(prompt.shown()[0].icon, PromptIcon::Error);
+
+    // The first instance runs on, and closes cleanly with its settings written.
+    EXPECT_EQ(first.process().state(), QProcess::Running);
+    terminate(first);
+    EXPECT_EQ(first.process().exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.process().exitCode(), 0);
+    EXPECT_TRUE(QFile::exists(folder.path(QStringLiteral("Korvexini.prf"))));
+}
+
+TEST_F(SingleInstanceTest, ASecondStartWithoutAnAnsweringWindowEndsSilently)
+{
+    // The lock is held, but nobody serves the socket.
+    QLockFile lock(QDir(runtime()).filePath(QStringLiteral("Korvex.lock")));
+    ASSERT_TRUE(lock.tryLock(0));
+    KorvexProcess second(folder, runtime());
+    // A message box would wait for an answer and the program would not end.
+    ASSERT_TRUE(second.process().waitForFinished(10000));
+    EXPECT_EQ(second.process().exitCode(), 1);
+    EXPECT_FALSE(QFile::exists(folder.path(QStringLiteral("Korvexini.prf"))));
+}
+
+TEST_F(SingleInstanceTest, ALockLeftByACrashDoesNotBlockTheNextStart)
+{
+    {
+        KorvexProcess crashed(folder, runtime());
+        ASSERT_TRUE(waitUntilServing());
+        crashed.process().kill();
+        ASSERT_TRUE(crashed.process().waitForFinished(5000));
+    }
+    ASSERT_TRUE(QFile::exists(QDir(runtime()).filePath(QStringLiteral("Korvex.lock"))));
+
+    KorvexProcess next(folder, runtime());
+    ASSERT_TRUE(waitUntilServing()) << "the next start gave up";
+    test::RecordingPrompt prompt;
+    SingleInstance third(runtime());
+    EXPECT_FALSE(third.claim());
+    EXPECT_EQ(third.handleSecondStart(prompt), 1);
+    EXPECT_EQ(prompt.shown().size(), 1u);
+    terminate(next);
+}
+
+} // namespace
+} // namespace korvex
