@@ -1,0 +1,28 @@
+#pragma once
+
+#include "app/core/MeasureData.h"
+#include "unit_link/AdUnitSettings.h"
+
+#include <cstdint>
+
+namespace korvex {
+
+// Volts per converter code: the single-precision value with bit pattern 0x34A00001, one unit
+// in the last place above 2.5 V / 2^23 (full scale is +-2.5 V).
+constexpr float kCodeToVoltFactor = 0x1.400002p-22f;
+
+// Turns the set's codes into volts and fills its extremes, mean and frequency step for the
+// rate the codes were taken at. Single precision throughout, as the readouts expect.
+void ConvertToVolts(TMeasureData& set, const AdUnitSettings& unit);
+
+// Standard deviation of the set's codes, in codes; `meanCode` receives their truncated mean.
+// 0 (and a mean of 0) for an empty set.
+float CodeDeviation(const TMeasureData& set, int32_t& meanCode);
+
+// True when a code sits at either end of the converter's range: the input was clipped.
+bool HasClippedCode(const TMeasureData& set);
+
+// Sample records taken per poll at a rate index: more at the fast rates, so a poll keeps up.
+int32_t RecordsPerPoll(int32_t spsSel);
+
+} // namespace korvex
