@@ -2,6 +2,8 @@
 
 #include "app/StatusBar.h"
 #include "app/core/TextFunctions.h"
+#include "app/measurement/SettingsCommands.h"
+#include "files/FileIdentities.h"
 #include "files/TmyFile.h"
 #include "graphs/PaintBox.h"
 #include "messages/Prompt.h"
@@ -22,7 +24,6 @@ namespace {
 
 constexpr const char* kDeviceName = "KVX2200M";
 constexpr const char* kCaption = "Korvex";
-constexpr const char* kSettingsIdentity = "Korvexini";
 constexpr int kHighestPanelIndex = 2;
 constexpr int kBorderWidth = 0; // the form's own border width; the frame is outside the client
 
@@ -299,31 +300,32 @@ void TFormMain::resizeEvent(QResizeEvent* event)
 
 void TFormMain::loadDefaults()
 {
-    auto setDefaults = [this] {
-        m_state.adSettings = AdUnitSettings{};
-        m_state.adSettingsEdit = m_state.adSettings;
-        GetDefaults(m_state.settings, m_state.autoSave);
-    };
-    setDefaults();
-    // A dB range the graphs cannot draw counts as invalid here too, as it does when the user
-    // opens a settings file.
-    if (m_file->LoadSettingsFile(m_options.settingsPath, QString::fromLatin1(kSettingsIdentity),
-                                 m_state.settings, m_state.autoSave, m_state.adSettings) &&
-        IsValidDbRange(m_state.settings)) {
-        m_state.adSettingsEdit = m_state.adSettings;
+    // The file's values replace the defaults only when the whole file is valid, its dB range
+    // included, as when the user opens a settings file.
+    SettingsRecords records;
+    if (ReadSettingsFileForUse(*m_file, m_options.settingsPath, records)) {
+        applyDefaultSettings(records);
         return;
     }
-    setDefaults();
-    if (!m_file->SaveSettingsFile(m_options.settingsPath, QString::fromLatin1(kSettingsIdentity),
-                                  m_state.adSettings, m_state.autoSave, m_state.settings))
-        m_message->ShowSettingsSaveError();
+    records = SettingsRecords{};
+    applyDefaultSettings(records);
+    saveDefaults();
+}
+
+void TFormMain::applyDefaultSettings(const SettingsRecords& records)
+{
+    m_state.settings = records.settings;
+    m_state.autoSave = records.autoSave;
+    m_state.adSettings = records.unit;
+    m_state.adSettingsEdit = records.unit;
 }
 
 void TFormMain::saveDefaults()
 {
     // The settings of the present data are kept, not the unit dialog's unused edits.
-    if (!m_file->SaveSettingsFile(m_options.settingsPath, QString::fromLatin1(kSettingsIdentity),
-                                  m_state.adSettings, m_state.autoSave, m_state.settings))
+    if (!m_file->SaveSettingsFile(m_options.settingsPath,
+                                  QString::fromLatin1(kSettingsFileIdentity), m_state.adSettings,
+                                  m_state.autoSave, m_state.settings))
         m_message->ShowSettingsSaveError();
 }
 

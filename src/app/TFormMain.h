@@ -24,6 +24,7 @@ class StatusBar;
 class TmyFile;
 class TmyMessage;
 class TmyStatus;
+struct SettingsRecords;
 
 struct MainWindowOptions
 {
@@ -143,6 +144,7 @@ private:
     void placeStatusBar();
 
     void loadDefaults();
+    void applyDefaultSettings(const SettingsRecords& records);
     void saveDefaults();
     void titleRefresh(bool keep);
     void titleWithFileName();

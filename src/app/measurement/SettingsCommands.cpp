@@ -1,0 +1,32 @@
+#include "app/measurement/SettingsCommands.h"
+
+#include "files/Cp932.h"
+#include "files/FileIdentities.h"
+#include "files/SettingsSections.h"
+#include "files/TextWriter.h"
+#include "files/TmyFile.h"
+
+namespace korvex {
+
+bool ReadSettingsFileForUse(const TmyFile& files, const QString& path, SettingsRecords& records)
+{
+    SettingsRecords read;
+    if (!files.LoadSettingsFile(path, QString::fromLatin1(kSettingsFileIdentity), read.settings,
+                                read.autoSave, read.unit) ||
+        !IsValidDbRange(read.settings))
+        return false;
+    records = read;
+    return true;
+}
+
+QString SettingsFileText(const SettingsRecords& records)
+{
+    TextWriter out;
+    WriteSettingsHead(out, QString::fromLatin1(kSettingsFileIdentity), records.unit,
+                      records.autoSave, records.settings);
+    QString text = DecodeCp932(ByteView(out.bytes()));
+    text.remove(QLatin1Char('\r'));
+    return text;
+}
+
+} // namespace korvex
