@@ -19,8 +19,8 @@ QMessageBox::Icon boxIcon(PromptIcon icon)
     return QMessageBox::NoIcon;
 }
 
-QMessageBox::StandardButton ask(const QString& caption, const QString& text,
-                                QMessageBox::Icon icon, QMessageBox::StandardButtons buttons)
+QMessageBox::StandardButton ask(const QString& caption, const QString& text, QMessageBox::Icon icon,
+                                QMessageBox::StandardButtons buttons)
 {
     QMessageBox box(icon, caption, text, buttons);
     return static_cast<QMessageBox::StandardButton>(box.exec());

@@ -48,8 +48,8 @@ void StatusBar::paintEvent(QPaintEvent*)
     int left = 0;
     for (int i = 0; i < kPanelCount; ++i) {
         // The last panel takes the rest of the bar, as a status bar's last panel does.
-        const int width = i == kPanelCount - 1 ? std::max(m_widths[i], this->width() - left)
-                                               : m_widths[i];
+        const int width =
+            i == kPanelCount - 1 ? std::max(m_widths[i], this->width() - left) : m_widths[i];
         const QRect panel(left, 0, width - 2, height());
         painter.setPen(pal.color(QPalette::Dark));
         painter.drawLine(panel.topLeft(), panel.topRight());
@@ -58,8 +58,7 @@ void StatusBar::paintEvent(QPaintEvent*)
         painter.drawLine(panel.bottomLeft(), panel.bottomRight());
         painter.drawLine(panel.topRight(), panel.bottomRight());
         painter.setPen(pal.color(QPalette::WindowText));
-        painter.drawText(panel.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                         m_texts[i]);
+        painter.drawText(panel.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, m_texts[i]);
         left += m_widths[i];
     }
 }

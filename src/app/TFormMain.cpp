@@ -154,17 +154,16 @@ void TFormMain::buildMenus()
     connect(MenuFileExit, &QAction::triggered, this, &TFormMain::MenuFileExitClick);
 
     // Commands whose work is not built yet stay visible but cannot be chosen.
-    for (QAction* pending : {MenuFileNew, MenuFilePrintSetting, MenuFilePrint, MenuMeasureStart,
-                             MenuDataLoad, MenuDataSave, MenuTextSave, MenuDispSetting,
-                             MenuADUnitSetting, MenuOpenSettingFile, MenuSaveSettingFile,
-                             MenuRefLoadFile, MenuRefClear, MenuHelpVersion})
+    for (QAction* pending :
+         {MenuFileNew, MenuFilePrintSetting, MenuFilePrint, MenuMeasureStart, MenuDataLoad,
+          MenuDataSave, MenuTextSave, MenuDispSetting, MenuADUnitSetting, MenuOpenSettingFile,
+          MenuSaveSettingFile, MenuRefLoadFile, MenuRefClear, MenuHelpVersion})
         pending->setEnabled(false);
 
     setFixedSize(kClientWidth, kClientHeight + bar->sizeHint().height());
 }
 
-template <typename Create>
-bool TFormMain::createOwned(const QString& objectName, Create create)
+template <typename Create> bool TFormMain::createOwned(const QString& objectName, Create create)
 {
     try {
         if (m_options.beforeCreate)
@@ -203,9 +202,9 @@ bool TFormMain::createOwnedObjects()
     if (!createOwned(QStringLiteral("TLabel_Freq"), [&] { createLabels(freqLabels); }))
         return false;
 
-    for (QWidget* hidden : std::initializer_list<QWidget*>{PaintBox1, PaintBox3, LabelVoltmax,
-                                                          LabelVoltzero, LabelVoltmin,
-                                                          LabelVoltUnit, LabelTimeS, LabelTimeE})
+    for (QWidget* hidden :
+         std::initializer_list<QWidget*>{PaintBox1, PaintBox3, LabelVoltmax, LabelVoltzero,
+                                         LabelVoltmin, LabelVoltUnit, LabelTimeS, LabelTimeE})
         hidden->hide();
     auto next = std::copy(freqLabels.begin(), freqLabels.end(), graphLabels.begin());
     next = std::copy(dbLabels.begin(), dbLabels.end(), next);

@@ -133,8 +133,7 @@ private:
     void buildControls();
     void buildMenus();
     bool createOwnedObjects();
-    template <typename Create>
-    bool createOwned(const QString& objectName, Create create);
+    template <typename Create> bool createOwned(const QString& objectName, Create create);
     void FormCloseQuery();
     void FormDestroy();
 

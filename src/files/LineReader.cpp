@@ -17,11 +17,12 @@ bool LineReader::ReadSettingLine(std::string_view& line)
         // of 254 characters and CR LF still comes out whole.
         const size_t remaining = static_cast<size_t>(m_end - m_pos);
         const char* begin = m_pos;
-        const char* lineFeed =
-            static_cast<const char*>(std::memchr(begin, '\n', std::min<size_t>(remaining, kMaxPiece + 1)));
+        const char* lineFeed = static_cast<const char*>(
+            std::memchr(begin, '\n', std::min<size_t>(remaining, kMaxPiece + 1)));
         if (lineFeed) {
             const bool crBefore = lineFeed > begin && lineFeed[-1] == '\r';
-            const size_t logicalLength = static_cast<size_t>(lineFeed - begin) + 1 - (crBefore ? 1 : 0);
+            const size_t logicalLength =
+                static_cast<size_t>(lineFeed - begin) + 1 - (crBefore ? 1 : 0);
             if (logicalLength > kMaxPiece)
                 lineFeed = nullptr;
         }
@@ -31,8 +32,8 @@ bool LineReader::ReadSettingLine(std::string_view& line)
             continue;
 
         const char* contentEnd = lineFeed ? lineFeed : end;
-        const char* carriageReturn =
-            static_cast<const char*>(std::memchr(begin, '\r', static_cast<size_t>(contentEnd - begin)));
+        const char* carriageReturn = static_cast<const char*>(
+            std::memchr(begin, '\r', static_cast<size_t>(contentEnd - begin)));
         if (!carriageReturn) {
             line = std::string_view(begin, static_cast<size_t>(contentEnd - begin));
         } else if (carriageReturn + 1 == contentEnd) {

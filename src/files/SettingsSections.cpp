@@ -38,8 +38,8 @@ bool findSection(LineReader& in, std::string_view name)
 
 // Reads one section; handleKey answers false for a value that fails its check.
 template <typename KeyHandler>
-bool readSection(LineReader& in, std::string_view name, std::string_view endLine,
-                 Overlong overlong, KeyHandler handleKey)
+bool readSection(LineReader& in, std::string_view name, std::string_view endLine, Overlong overlong,
+                 KeyHandler handleKey)
 {
     if (!findSection(in, name))
         return false;

@@ -13,13 +13,11 @@ namespace korvex {
 class TmyFile
 {
 public:
-    bool SaveSettingsFile(const QString& path, const QString& identity,
-                          const AdUnitSettings& unit, const AutoSaveSettings& autoSave,
-                          const AnalysisSettings& settings) const;
+    bool SaveSettingsFile(const QString& path, const QString& identity, const AdUnitSettings& unit,
+                          const AutoSaveSettings& autoSave, const AnalysisSettings& settings) const;
 
-    bool LoadSettingsFile(const QString& path, const QString& identity,
-                          AnalysisSettings& settings, AutoSaveSettings& autoSave,
-                          AdUnitSettings& unit) const;
+    bool LoadSettingsFile(const QString& path, const QString& identity, AnalysisSettings& settings,
+                          AutoSaveSettings& autoSave, AdUnitSettings& unit) const;
 };
 
 } // namespace korvex

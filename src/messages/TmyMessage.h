@@ -26,7 +26,6 @@ public:
     void ShowNoData() const;
     void ShowInputLevelWarning() const;
 
-
 private:
     void showError(const QString& text) const;
     void showWarning(const QString& text) const;

@@ -146,7 +146,8 @@ TEST_F(MainWindowTest, BuffersAreFixedAtConstruction)
     ASSERT_NE(s.data.codes, nullptr);
     EXPECT_NE(s.data.codes, s.ref.codes);
     // Each data set can hold the largest measurement.
-    EXPECT_GE(reinterpret_cast<const char*>(s.data.volts) - reinterpret_cast<const char*>(s.data.codes),
+    EXPECT_GE(reinterpret_cast<const char*>(s.data.volts) -
+                  reinterpret_cast<const char*>(s.data.codes),
               static_cast<std::ptrdiff_t>(262144 * sizeof(int32_t)));
 }
 
@@ -183,8 +184,8 @@ TEST_F(MainWindowTest, OwnedObjectsAreCreatedInTheirOrder)
 {
     QStringList created;
     TFormMain window(options([&](const QString& name) { created << name; }));
-    EXPECT_EQ(created, (QStringList{"TmyMessage", "TLabel_dB", "TLabel_Freq", "myStatus",
-                                    "ZF_File"}));
+    EXPECT_EQ(created,
+              (QStringList{"TmyMessage", "TLabel_dB", "TLabel_Freq", "myStatus", "ZF_File"}));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-#include "app/core/MeasureState.h"
 #include "app/measurement/Readouts.h"
+#include "app/core/MeasureState.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,9 @@ struct RmsCase
 TEST(Readouts, RmsChoosesItsUnitByStrictThresholds)
 {
     const RmsCase cases[] = {
-        {0.1001f, "0.100", "Vrms"},    {0.1f, "0.100", "Vrms"},        // float(0.1) > 0.1
-        {0.0999f, "99.900", "mVrms"},  {1.5f, "1.500", "Vrms"},
-        {0.00123f, "1.230", "mVrms"},  {0.000999f, "999.000", "uVrms"},
-        {2.5e-6f, "2.500", "uVrms"},   {1e-9f, "1.000", "nVrms"},
+        {0.1001f, "0.100", "Vrms"},      {0.1f, "0.100", "Vrms"}, // float(0.1) > 0.1
+        {0.0999f, "99.900", "mVrms"},    {1.5f, "1.500", "Vrms"},     {0.00123f, "1.230", "mVrms"},
+        {0.000999f, "999.000", "uVrms"}, {2.5e-6f, "2.500", "uVrms"}, {1e-9f, "1.000", "nVrms"},
         {0.0f, "0.000", "nVrms"},
     };
     for (const RmsCase& c : cases) {

@@ -80,8 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Fewer than two: head, ellipsis, tail.
         ShortenCase{"measurement-run-0001.DTA", 12, "mea...01.DTA"},
         // Below six the ellipsis form cannot fit: a plain cut, and the loop ends.
-        ShortenCase{"/home/user/data/run.DTA", 5, "/...."},
-        ShortenCase{"abcdefghijk", 1, "a"},
+        ShortenCase{"/home/user/data/run.DTA", 5, "/...."}, ShortenCase{"abcdefghijk", 1, "a"},
         ShortenCase{"abcdefghijk", -3, "abcdefghijk"}));
 
 } // namespace

@@ -72,8 +72,8 @@ TEST(SettingsFile, DefaultsAreWrittenByteForByte)
 {
     test::TempFolder folder;
     const Records defaults;
-    ASSERT_TRUE(TmyFile().SaveSettingsFile(folder.path("Korvexini.prf"), kIdentity,
-                                           defaults.unit, defaults.autoSave, defaults.settings));
+    ASSERT_TRUE(TmyFile().SaveSettingsFile(folder.path("Korvexini.prf"), kIdentity, defaults.unit,
+                                           defaults.autoSave, defaults.settings));
     EXPECT_EQ(folder.read("Korvexini.prf"), QByteArray(kDefaultFile));
 }
 
@@ -119,8 +119,8 @@ TEST(SettingsFile, AcceptsCommentsUnknownKeysRepeatsAndBareLineFeeds)
 {
     test::TempFolder folder;
     QByteArray bytes = defaultFileWith("A:", "; a comment\r\nunknown:5\r\nA:");
-    bytes.replace("spsSel:16\r\n", "spsSel:3\r\nspsSel:4\r\n");   // the last value wins
-    bytes.replace("sinc3:0\r\n", "sinc3:1.0\r\n");                  // any number; 1 is Sinc3
+    bytes.replace("spsSel:16\r\n", "spsSel:3\r\nspsSel:4\r\n"); // the last value wins
+    bytes.replace("sinc3:0\r\n", "sinc3:1.0\r\n");              // any number; 1 is Sinc3
     bytes.replace("DataFileName:\r\n", "DataFileName:C:\\data\\x.DTA\r\n");
     bytes.replace("\r\nG:", "\nG:");
     Records read;

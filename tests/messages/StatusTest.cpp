@@ -91,7 +91,8 @@ TEST(TmyStatus, IgnoresPanelsAboveTheHighest)
 TEST(TmyStatus, StatisticsInDigits)
 {
     EXPECT_EQ(TmyStatus::StatisticsDigitsText(8388700, 8388500, 99.9f),
-              QStringLiteral("最大値：8388700 / 最小値：8388500 / pp値：200 digit / 標準偏差：99.9 digit"));
+              QStringLiteral(
+                  "最大値：8388700 / 最小値：8388500 / pp値：200 digit / 標準偏差：99.9 digit"));
     EXPECT_EQ(TmyStatus::StatisticsDigitsText(9000000, 7000000, 100.4f),
               QStringLiteral(
                   "最大値：9000000 / 最小値：7000000 / pp値：2000000 digit / 標準偏差：100 digit"));
@@ -109,7 +110,8 @@ TEST(TmyStatus, MicrovoltsChooseTheirUnitByTheRoundedMagnitude)
 TEST(TmyStatus, StatisticsInVoltsUseTheFullWidthSeparators)
 {
     EXPECT_EQ(TmyStatus::StatisticsVoltsText(1500000.0f, -2600.0f, 0.4f),
-              QStringLiteral("最大値：1.500 V　/最小値：-2.600 mV　/p-p値：1.503 V / 標準偏差：400.000 nV"));
+              QStringLiteral(
+                  "最大値：1.500 V　/最小値：-2.600 mV　/p-p値：1.503 V / 標準偏差：400.000 nV"));
 }
 
 } // namespace

@@ -27,8 +27,7 @@ TEST(RateTables, PeriodsAreTheSinglePrecisionMilliseconds)
     for (int i = 0; i < 17; ++i) {
         for (bool sinc3 : {false, true}) {
             const double rate = RateName(i, sinc3).chopped(3).toDouble();
-            EXPECT_NEAR(RatePeriod(i, sinc3), 1000.0 / rate, 1000.0 / rate * 1e-6)
-                << i << sinc3;
+            EXPECT_NEAR(RatePeriod(i, sinc3), 1000.0 / rate, 1000.0 / rate * 1e-6) << i << sinc3;
         }
     }
     EXPECT_EQ(UnitName(), QStringLiteral("KVX2200M"));

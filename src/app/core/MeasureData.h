@@ -12,16 +12,16 @@ constexpr int32_t kMaxCode = 0xFFFFFF;
 // the main state's fixed buffers; a set never owns memory.
 struct TMeasureData
 {
-    int32_t spsSel = 16;        // rate index under which the data was taken
-    bool sinc3 = false;         // filter under which the data was taken
-    int32_t ad_dnum = 0;        // number of samples (0 = empty)
-    int32_t* codes = nullptr;   // 24-bit converter codes
-    float* volts = nullptr;     // sample voltages
+    int32_t spsSel = 16;      // rate index under which the data was taken
+    bool sinc3 = false;       // filter under which the data was taken
+    int32_t ad_dnum = 0;      // number of samples (0 = empty)
+    int32_t* codes = nullptr; // 24-bit converter codes
+    float* volts = nullptr;   // sample voltages
     float voltMax = 0.0f;
     float voltMin = 0.0f;
     float voltMean = 0.0f;
-    float deltaF = 0.0f;        // Hz per spectrum line
-    float* spectrum = nullptr;  // RMS volts per line, ad_dnum / 2 lines
+    float deltaF = 0.0f;       // Hz per spectrum line
+    float* spectrum = nullptr; // RMS volts per line, ad_dnum / 2 lines
 };
 
 } // namespace korvex
