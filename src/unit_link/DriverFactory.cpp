@@ -25,7 +25,8 @@ bool ParseDriverArguments(const QStringList& arguments, DriverChoice& choice, QS
     if (arguments.size() == 2) {
         const QString& argument = arguments[1];
         const QString rest = argument.mid(kSwitch.size());
-        if (!argument.startsWith(kSwitch) || (!rest.isEmpty() && rest.front() != QLatin1Char('='))) {
+        if (!argument.startsWith(kSwitch) ||
+            (!rest.isEmpty() && rest.front() != QLatin1Char('='))) {
             error = QStringLiteral("korvex: unknown argument \"%1\"\n").arg(argument) + usage();
             return false;
         }
@@ -50,8 +51,7 @@ std::unique_ptr<FtDriver> CreateFtDriver(const DriverChoice& choice)
     return std::make_unique<SerialFtDriver>();
 }
 
-std::unique_ptr<FtDriver> CreateFtDriverFromArguments(const QStringList& arguments,
-                                                      QString& error)
+std::unique_ptr<FtDriver> CreateFtDriverFromArguments(const QStringList& arguments, QString& error)
 {
     DriverChoice choice;
     if (!ParseDriverArguments(arguments, choice, error))

@@ -28,7 +28,6 @@ bool ParseDriverArguments(const QStringList& arguments, DriverChoice& choice, QS
 std::unique_ptr<FtDriver> CreateFtDriver(const DriverChoice& choice);
 
 // Both steps at once: the driver, or null with error set.
-std::unique_ptr<FtDriver> CreateFtDriverFromArguments(const QStringList& arguments,
-                                                      QString& error);
+std::unique_ptr<FtDriver> CreateFtDriverFromArguments(const QStringList& arguments, QString& error);
 
 } // namespace korvex

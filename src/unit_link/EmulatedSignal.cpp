@@ -30,7 +30,10 @@ bool parseNumber(const QString& text, double& value)
 
 QString termError(const QString& term, int channel, const QString& why)
 {
-    return QStringLiteral("--emulated-unit: \"%1\" in channel %2: %3").arg(term).arg(channel).arg(why);
+    return QStringLiteral("--emulated-unit: \"%1\" in channel %2: %3")
+        .arg(term)
+        .arg(channel)
+        .arg(why);
 }
 
 // Reads one comma-separated term into the channel (or the seed); false with error set.
@@ -41,15 +44,17 @@ bool parseTerm(const QString& term, int channelNumber, EmulatedChannel& channel,
     const QString& kind = parts.front();
     if (kind == QLatin1String("sine")) {
         if (parts.size() < 3 || parts.size() > 4) {
-            error = termError(term, channelNumber, QStringLiteral("write sine:FREQ_HZ:PEAK_V[:PHASE_DEG]"));
+            error = termError(term, channelNumber,
+                              QStringLiteral("write sine:FREQ_HZ:PEAK_V[:PHASE_DEG]"));
             return false;
         }
         EmulatedTone tone;
         if (!parseNumber(parts[1], tone.frequencyHz) || tone.frequencyHz < 0.0 ||
             !parseNumber(parts[2], tone.peakVolts) ||
             (parts.size() == 4 && !parseNumber(parts[3], tone.phaseDegrees))) {
-            error = termError(term, channelNumber,
-                              QStringLiteral("frequency (0 or more), peak and phase must be numbers"));
+            error =
+                termError(term, channelNumber,
+                          QStringLiteral("frequency (0 or more), peak and phase must be numbers"));
             return false;
         }
         if (channel.toneCount == EmulatedChannel::kMaxTones) {

@@ -15,11 +15,11 @@ namespace korvex {
 // Ways the emulated unit can be told to misbehave, for tests of the failure paths.
 struct EmulatorFaults
 {
-    bool absent = false;                             // no unit on the bus: opening fails
-    bool silent = false;                             // takes commands but sends nothing back
+    bool absent = false;                                  // no unit on the bus: opening fails
+    bool silent = false;                                  // takes commands but sends nothing back
     QByteArray modelName = QByteArrayLiteral("KVX2200M"); // the reply to "U?"
-    QByteArray refusedCommand;     // this command text (without CR) is answered "NG"
-    int64_t recordWithoutCr = -1;  // record k of a stream (from 0) is sent without its CR
+    QByteArray refusedCommand;       // this command text (without CR) is answered "NG"
+    int64_t recordWithoutCr = -1;    // record k of a stream (from 0) is sent without its CR
     int64_t unplugAfterRecords = -1; // the unit is pulled out after sending k records
 };
 

@@ -20,15 +20,17 @@ SerialFtDriver::SerialFtDriver(const QString& portName) : m_portName(portName) {
 
 QString SerialFtDriver::FindFtdiPort(int32_t deviceNumber)
 {
-    QStringList names;
+    QList<QSerialPortInfo> ports;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
         if (info.hasVendorIdentifier() && info.vendorIdentifier() == kFtdiVendorId)
-            names.append(info.systemLocation());
+            ports.append(info);
     }
-    std::sort(names.begin(), names.end());
-    if (deviceNumber < 0 || deviceNumber >= names.size())
+    std::sort(ports.begin(), ports.end(), [](const QSerialPortInfo& a, const QSerialPortInfo& b) {
+        return a.portName() < b.portName();
+    });
+    if (deviceNumber < 0 || deviceNumber >= ports.size())
         return QString();
-    return names[deviceNumber];
+    return ports[deviceNumber].systemLocation();
 }
 
 FtStatus SerialFtDriver::ready() const
@@ -50,16 +52,15 @@ FtStatus SerialFtDriver::open(int32_t deviceNumber)
 {
     if (m_port.isOpen())
         return kFtDeviceNotOpened;
-    const QString name = m_portName.isEmpty()
-                             ? FindFtdiPort(deviceNumber)
-                             : (deviceNumber == 0 ? m_portName : QString());
+    const QString name = m_portName.isEmpty() ? FindFtdiPort(deviceNumber)
+                                              : (deviceNumber == 0 ? m_portName : QString());
     if (name.isEmpty())
         return kFtDeviceNotFound;
     m_port.setPortName(name);
     if (!m_port.open(QIODevice::ReadWrite))
         return kFtDeviceNotOpened;
-    // A FIFO bridge has no baud rate; the framing and flow settings only keep the kernel's
-    // line discipline from touching the bytes.
+    // A FIFO bridge has no baud rate or framing; these settings only make the port a plain
+    // 8-bit byte pipe without flow control.
     m_port.setDataBits(QSerialPort::Data8);
     m_port.setParity(QSerialPort::NoParity);
     m_port.setStopBits(QSerialPort::OneStop);

@@ -27,8 +27,8 @@ int32_t SignalGenerator::nextCode()
     double volts = m_channel.dcVolts;
     for (int32_t i = 0; i < m_channel.toneCount; ++i) {
         const EmulatedTone& tone = m_channel.tones[i];
-        volts += tone.peakVolts * std::sin(2.0 * kPi * tone.frequencyHz * t +
-                                           tone.phaseDegrees * (kPi / 180.0));
+        volts += tone.peakVolts *
+                 std::sin(2.0 * kPi * tone.frequencyHz * t + tone.phaseDegrees * (kPi / 180.0));
     }
     if (m_noiseRms > 0.0)
         volts += m_noiseRms * nextGaussian();
@@ -61,7 +61,7 @@ double SignalGenerator::nextGaussian()
         m_haveSpare = false;
         return m_spareGaussian;
     }
-    constexpr double kUnit = 1.0 / 9007199254740992.0; // 2^-53
+    constexpr double kUnit = 1.0 / 9007199254740992.0;                         // 2^-53
     const double u1 = (static_cast<double>(nextRandom() >> 11) + 1.0) * kUnit; // (0, 1]
     const double u2 = static_cast<double>(nextRandom() >> 11) * kUnit;
     const double radius = std::sqrt(-2.0 * std::log(u1));

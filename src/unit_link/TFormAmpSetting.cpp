@@ -16,8 +16,7 @@ constexpr int kClientHeight = 189;
 constexpr int kScreenLeft = 235;
 constexpr int kScreenTop = 122;
 
-template <typename Widget>
-Widget* place(Widget* widget, int left, int top, int width, int height)
+template <typename Widget> Widget* place(Widget* widget, int left, int top, int width, int height)
 {
     widget->setGeometry(left, top, width, height);
     return widget;

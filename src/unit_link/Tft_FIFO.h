@@ -18,8 +18,8 @@ namespace korvex {
 class Tft_FIFO
 {
 public:
-    static constexpr size_t kMaxCommandLength = 19;   // characters before the CR
-    static constexpr size_t kReplyLineLimit = 16;     // a reply line ends after 16 bytes
+    static constexpr size_t kMaxCommandLength = 19; // characters before the CR
+    static constexpr size_t kReplyLineLimit = 16;   // a reply line ends after 16 bytes
     static constexpr uint32_t kDefaultTimeOutMs = 500;
     static constexpr size_t kScratchSize = 10000;
 

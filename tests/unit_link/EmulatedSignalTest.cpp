@@ -1,6 +1,6 @@
+#include "unit_link/EmulatedSignal.h"
 #include "unit_link/DriverFactory.h"
 #include "unit_link/EmulatedFtDriver.h"
-#include "unit_link/EmulatedSignal.h"
 #include "unit_link/SerialFtDriver.h"
 #include "unit_link/SignalGenerator.h"
 
@@ -22,10 +22,18 @@ TEST(EmulatedSignalCodes, VoltsBecomeOffsetBinaryCodesClippedToTheConverterRange
     };
     const double lsb = 2.5 / 8388608.0;
     const Case cases[] = {
-        {0.0, 0x800000},          {lsb, 0x800001},           {-lsb, 0x7FFFFF},
-        {0.4 * lsb, 0x800000},    {0.6 * lsb, 0x800001},     {1.0, 0x800000 + 3355443},
-        {-1.0, 0x800000 - 3355443}, {2.5 - lsb, 0xFFFFFF},   {2.5, 0xFFFFFF},
-        {7.0, 0xFFFFFF},          {-2.5, 0},                 {-9.0, 0},
+        {0.0, 0x800000},
+        {lsb, 0x800001},
+        {-lsb, 0x7FFFFF},
+        {0.4 * lsb, 0x800000},
+        {0.6 * lsb, 0x800001},
+        {1.0, 0x800000 + 3355443},
+        {-1.0, 0x800000 - 3355443},
+        {2.5 - lsb, 0xFFFFFF},
+        {2.5, 0xFFFFFF},
+        {7.0, 0xFFFFFF},
+        {-2.5, 0},
+        {-9.0, 0},
         {std::nan(""), 0},
     };
     for (const Case& c : cases)
@@ -121,8 +129,8 @@ TEST(EmulatedSignalText, ReadsTermsAndChannels)
     EmulatedSignal signal;
     QString error;
     ASSERT_TRUE(ParseEmulatedSignal(
-        "sine:1000:1.0,sine:3000:1e-3:45, noise:0.00002,dc:0.1,seed:7;dc:-0.2,noise:auto",
-        signal, error))
+        "sine:1000:1.0,sine:3000:1e-3:45, noise:0.00002,dc:0.1,seed:7;dc:-0.2,noise:auto", signal,
+        error))
         << error.toStdString();
     const EmulatedChannel& ch0 = signal.channels[0];
     ASSERT_EQ(ch0.toneCount, 2);
@@ -150,11 +158,25 @@ TEST(EmulatedSignalText, ReadsTermsAndChannels)
 TEST(EmulatedSignalText, RejectsWhatItCannotUseAndLeavesTheSignalAlone)
 {
     const char* bad[] = {
-        "",           "sine",         "sine:1000",       "sine:x:1",       "sine:-5:1",
-        "sine:1:1:2:3", "noise",      "noise:-1",        "noise:loud",     "dc",
-        "dc:1:2",     "seed:x",       "seed:1,seed:2",   "square:100:1",   "sine:1:1,,dc:1",
-        "dc:1;dc:2;dc:3", "dc:inf",   "sine:1:1,sine:2:1,sine:3:1,sine:4:1,sine:5:1,sine:6:1,"
-                                      "sine:7:1,sine:8:1,sine:9:1",
+        "",
+        "sine",
+        "sine:1000",
+        "sine:x:1",
+        "sine:-5:1",
+        "sine:1:1:2:3",
+        "noise",
+        "noise:-1",
+        "noise:loud",
+        "dc",
+        "dc:1:2",
+        "seed:x",
+        "seed:1,seed:2",
+        "square:100:1",
+        "sine:1:1,,dc:1",
+        "dc:1;dc:2;dc:3",
+        "dc:inf",
+        "sine:1:1,sine:2:1,sine:3:1,sine:4:1,sine:5:1,sine:6:1,"
+        "sine:7:1,sine:8:1,sine:9:1",
     };
     for (const char* text : bad) {
         EmulatedSignal signal;

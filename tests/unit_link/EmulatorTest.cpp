@@ -30,17 +30,14 @@ protected:
         return out;
     }
     // The records a stream of the given settings sends, made by an independent generator.
-    static QByteArray expectedRecords(int32_t channel, int32_t rateIndex, bool sinc3,
-                                      int64_t count)
+    static QByteArray expectedRecords(int32_t channel, int32_t rateIndex, bool sinc3, int64_t count)
     {
-        SignalGenerator generator(DefaultEmulatedSignal(), channel,
-                                  RatePeriod(rateIndex, sinc3));
+        SignalGenerator generator(DefaultEmulatedSignal(), channel, RatePeriod(rateIndex, sinc3));
         QByteArray records;
         for (int64_t i = 0; i < count; ++i)
-            records += QByteArray::number(generator.nextCode(), 16)
-                           .toUpper()
-                           .rightJustified(6, '0') +
-                       '\r';
+            records +=
+                QByteArray::number(generator.nextCode(), 16).toUpper().rightJustified(6, '0') +
+                '\r';
         return records;
     }
 
@@ -55,14 +52,27 @@ TEST_F(Emulator, AnswersTheCommandLanguage)
         QByteArray reply;
     };
     const Case cases[] = {
-        {"?\r", "OK\r"},         {"S3\r", "OK\r"},       {"S5\r", "OK\r"},
-        {"F0\r", "OK\r"},        {"FA\r", "OK\r"},       {"FX\r", "OK\r"},
-        {"U?\r", "KVX2200M\r"},  {"V?\r", "V1.02\r"},    {"AX\r", ""},
-        {"Fa\r", "NG\r"},        {"FY\r", "NG\r"},       {"F\r", "NG\r"},
-        {"s3\r", "NG\r"},        {"\r", "NG\r"},         {"A2000400\r", "NG\r"},
-        {"A00040\r", "NG\r"},    {"A0004g0\r", "NG\r"},  {"HELLO\r", "NG\r"},
+        {"?\r", "OK\r"},
+        {"S3\r", "OK\r"},
+        {"S5\r", "OK\r"},
+        {"F0\r", "OK\r"},
+        {"FA\r", "OK\r"},
+        {"FX\r", "OK\r"},
+        {"U?\r", "KVX2200M\r"},
+        {"V?\r", "V1.02\r"},
+        {"AX\r", ""},
+        {"Fa\r", "NG\r"},
+        {"FY\r", "NG\r"},
+        {"F\r", "NG\r"},
+        {"s3\r", "NG\r"},
+        {"\r", "NG\r"},
+        {"A2000400\r", "NG\r"},
+        {"A00040\r", "NG\r"},
+        {"A0004g0\r", "NG\r"},
+        {"HELLO\r", "NG\r"},
         {QByteArray(40, 'A') + '\r', "NG\r"},
-        {"?\r?\r", "OK\rOK\r"}, {"?", ""}, // no reply before the CR
+        {"?\r?\r", "OK\rOK\r"},
+        {"?", ""}, // no reply before the CR
     };
     for (const Case& c : cases) {
         unit.discardOutput();

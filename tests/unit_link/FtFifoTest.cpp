@@ -142,7 +142,7 @@ TEST_F(FtFifo, OkWaitAcceptsOnlyOkCrWithinTheTimeOut)
     };
     const Case cases[] = {
         {{"OK\r"}, true},
-        {{"OK", "\r"}, true},        // split over two polls
+        {{"OK", "\r"}, true},         // split over two polls
         {{"O", "", "K", "\r"}, true}, // with an empty poll between
         {{"OK\rXY"}, true},
         {{"OK"}, false}, // then the time-out

@@ -62,8 +62,8 @@ public:
         bytesRead = 0;
         if (readStatus != kFtOk)
             return readStatus;
-        const auto n = static_cast<qsizetype>(std::min({count, maxReadChunk,
-                                                        static_cast<uint32_t>(queue.size())}));
+        const auto n = static_cast<qsizetype>(
+            std::min({count, maxReadChunk, static_cast<uint32_t>(queue.size())}));
         std::copy_n(queue.constData(), n, destination);
         queue.remove(0, n);
         bytesRead = static_cast<uint32_t>(n);
@@ -72,7 +72,8 @@ public:
     FtStatus write(const uint8_t* bytes, uint32_t count, uint32_t& bytesWritten) override
     {
         const QByteArray frame(reinterpret_cast<const char*>(bytes), static_cast<int>(count));
-        calls << QStringLiteral("write ") + QString::fromLatin1(frame).replace(QLatin1Char(0x0D), QStringLiteral("<CR>"));
+        calls << QStringLiteral("write ") +
+                     QString::fromLatin1(frame).replace(QLatin1Char(0x0D), QStringLiteral("<CR>"));
         writes << frame;
         bytesWritten = writeTakes < count ? writeTakes : count;
         if (writeStatus == kFtOk)

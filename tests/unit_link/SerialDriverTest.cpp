@@ -90,9 +90,9 @@ TEST_F(SerialOverPty, TheConfigurationSequenceAndAStreamRunOverThePort)
     ASSERT_TRUE(test::configure(adc, settings, kCount, failedStep)) << failedStep.toStdString();
     std::vector<int32_t> codes(kCount + 1, -1);
     bool failed = false;
-    EXPECT_EQ(test::readStream(adc, codes.data(), kCount, test::recordsPerPoll(settings.spsSel),
-                               failed),
-              kCount);
+    EXPECT_EQ(
+        test::readStream(adc, codes.data(), kCount, test::recordsPerPoll(settings.spsSel), failed),
+        kCount);
     EXPECT_FALSE(failed);
     const auto expected = test::emulatorCodes(1, 14, true, kCount);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), codes.begin()));

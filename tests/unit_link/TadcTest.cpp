@@ -61,17 +61,23 @@ TEST_F(Tadc, CommandsSendTheirExactFrames)
         {"SetRate 10", [](TADC& a) { return a.SetRate(10); }, {"write FA<CR>"}},
         {"SetRate 15", [](TADC& a) { return a.SetRate(15); }, {"write FF<CR>"}},
         {"SetRate 16", [](TADC& a) { return a.SetRate(16); }, {"write FX<CR>"}},
-        {"QueryUnitName", [&](TADC& a) { return a.QueryUnitName(reply); },
+        {"QueryUnitName",
+         [&](TADC& a) { return a.QueryUnitName(reply); },
          {"purge 3", "write U?<CR>"}},
-        {"QueryVersion", [&](TADC& a) { return a.QueryVersion(reply); },
+        {"QueryVersion",
+         [&](TADC& a) { return a.QueryVersion(reply); },
          {"purge 3", "write V?<CR>"}},
-        {"StartSampling 0 262144", [](TADC& a) { return a.StartSampling(0, 262144); },
+        {"StartSampling 0 262144",
+         [](TADC& a) { return a.StartSampling(0, 262144); },
          {"purge 3", "write A040000<CR>"}},
-        {"StartSampling 1 4096", [](TADC& a) { return a.StartSampling(1, 4096); },
+        {"StartSampling 1 4096",
+         [](TADC& a) { return a.StartSampling(1, 4096); },
          {"purge 3", "write A101000<CR>"}},
-        {"StartSampling 0 1024", [](TADC& a) { return a.StartSampling(0, 1024); },
+        {"StartSampling 0 1024",
+         [](TADC& a) { return a.StartSampling(0, 1024); },
          {"purge 3", "write A000400<CR>"}},
-        {"StartSampling above 0xFFFFF", [](TADC& a) { return a.StartSampling(1, 0x100000); },
+        {"StartSampling above 0xFFFFF",
+         [](TADC& a) { return a.StartSampling(1, 0x100000); },
          {"purge 3", "write A100000<CR>"}},
         {"StopSampling", [](TADC& a) { return a.StopSampling(); }, {"write AX<CR>"}},
     };
@@ -232,8 +238,8 @@ TEST(TadcCodes, RecordsDecodeDigitByDigit)
         int32_t code;
     };
     const Case cases[] = {
-        {"800000", 0x800000}, {"FFFFFF", 0xFFFFFF}, {"00001a", 26},      {"000000", 0},
-        {"abcdef", 0xABCDEF}, {"123456", 0x123456}, {"G00001", 1},        {"8 0000", 0x800000},
+        {"800000", 0x800000}, {"FFFFFF", 0xFFFFFF}, {"00001a", 26}, {"000000", 0},
+        {"abcdef", 0xABCDEF}, {"123456", 0x123456}, {"G00001", 1},  {"8 0000", 0x800000},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TADC::DecodeRecord(reinterpret_cast<const uint8_t*>(c.record)), c.code)
@@ -254,8 +260,8 @@ TEST(TadcCodes, CountsAreFiveUpperCaseDigits)
         const char* digits;
     };
     const Case cases[] = {
-        {1024, "00400"},  {4096, "01000"},    {262144, "40000"}, {0xFFFFF, "FFFFF"},
-        {0xABCDE, "ABCDE"}, {0x100000, "00000"}, {-1, "00000"},   {0, "00000"},
+        {1024, "00400"},    {4096, "01000"},     {262144, "40000"}, {0xFFFFF, "FFFFF"},
+        {0xABCDE, "ABCDE"}, {0x100000, "00000"}, {-1, "00000"},     {0, "00000"},
     };
     for (const Case& c : cases) {
         char digits[TADC::kCountDigits];

@@ -13,7 +13,7 @@ namespace korvex::test {
 
 int32_t recordsPerPoll(int32_t spsSel)
 {
-    constexpr int32_t table[kRateIndexCount] = {1, 1, 1, 1, 1, 1, 1, 1, 1,
+    constexpr int32_t table[kRateIndexCount] = {1, 1, 1, 1,  1,  1,  1,   1,  1,
                                                 2, 4, 8, 16, 32, 64, 128, 128};
     return table[spsSel];
 }

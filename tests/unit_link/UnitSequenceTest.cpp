@@ -67,8 +67,8 @@ TEST_F(UnitSequence, TheConfigurationReachesTheUnitAndTheStreamFollowsIt)
         EmulatedFtDriver caseDriver(DefaultEmulatedSignal(), caseClock);
         TADC unit(caseDriver);
         // An irregular poll: a third of a period per driver call.
-        caseClock.setStepPerReading(
-            static_cast<uint64_t>(static_cast<double>(RatePeriod(c.settings.spsSel, c.settings.sinc3)) * 1e6 / 3));
+        caseClock.setStepPerReading(static_cast<uint64_t>(
+            static_cast<double>(RatePeriod(c.settings.spsSel, c.settings.sinc3)) * 1e6 / 3));
         QString failedStep;
         ASSERT_TRUE(configure(unit, c.settings, c.count, failedStep)) << failedStep.toStdString();
         EXPECT_EQ(caseDriver.unit().sinc3(), c.settings.sinc3);
@@ -76,8 +76,9 @@ TEST_F(UnitSequence, TheConfigurationReachesTheUnitAndTheStreamFollowsIt)
         EXPECT_EQ(caseDriver.unit().channel(), c.settings.ch_sel);
         EXPECT_EQ(caseDriver.unit().streamCount(), c.count);
         bool failed = false;
-        ASSERT_EQ(readStream(unit, codes.data(), c.count, recordsPerPoll(c.settings.spsSel), failed),
-                  c.count);
+        ASSERT_EQ(
+            readStream(unit, codes.data(), c.count, recordsPerPoll(c.settings.spsSel), failed),
+            c.count);
         const auto expected =
             emulatorCodes(c.settings.ch_sel, c.settings.spsSel, c.settings.sinc3, c.count);
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), codes.begin()))
