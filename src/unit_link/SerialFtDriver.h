@@ -1,0 +1,51 @@
+#pragma once
+
+#include "unit_link/FtDriver.h"
+
+#include <QSerialPort>
+#include <QString>
+
+namespace korvex {
+
+// The real KVX2200M through the kernel's FTDI serial driver. Device n is the n-th serial port,
+// in the order of the port names, whose USB vendor is FTDI (0x0403). The USB transfer size
+// has no equivalent here and is accepted and ignored.
+class SerialFtDriver : public FtDriver
+{
+public:
+    static constexpr quint16 kFtdiVendorId = 0x0403;
+    // Purge drains what the chip still had in flight until the line has been quiet this long,
+    // but never for longer than the limit (a unit that keeps streaming is never quiet).
+    static constexpr int kQuietMs = 5;
+    static constexpr int kDrainLimitMs = 100;
+    static constexpr int kWriteTimeoutMs = 100;
+
+    // portName: the port to use as device 0 instead of searching (a pseudo-terminal in
+    // tests); empty: search for FTDI ports.
+    explicit SerialFtDriver(const QString& portName = QString());
+
+    FtStatus open(int32_t deviceNumber) override;
+    FtStatus setUsbParameters(uint32_t inTransferSize, uint32_t outTransferSize) override;
+    FtStatus purge(uint32_t mask) override;
+    FtStatus getQueueStatus(uint32_t& rxBytes) override;
+    FtStatus read(uint8_t* destination, uint32_t count, uint32_t& bytesRead) override;
+    FtStatus write(const uint8_t* bytes, uint32_t count, uint32_t& bytesWritten) override;
+    FtStatus close() override;
+
+    // The system name of FTDI port number deviceNumber, or an empty text when there is none.
+    static QString FindFtdiPort(int32_t deviceNumber);
+
+private:
+    // kFtOk when the port is open and has not failed.
+    FtStatus ready() const;
+    // Moves what the kernel holds into the port's buffer, so bytesAvailable() is current
+    // without an event loop.
+    void takeKernelBytes();
+    void drainUntilQuiet();
+    void requestLowLatency();
+
+    QString m_portName;
+    QSerialPort m_port;
+};
+
+} // namespace korvex
