@@ -9,6 +9,8 @@
 #include "messages/Prompt.h"
 #include "messages/TmyMessage.h"
 #include "messages/TmyStatus.h"
+#include "unit_link/TADC.h"
+#include "unit_link/TFormAmpSetting.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -52,8 +54,8 @@ QPushButton* makeButton(QWidget* parent, const QString& text, const QRect& geome
 
 } // namespace
 
-TFormMain::TFormMain(MainWindowOptions options, QWidget* parent)
-    : QMainWindow(parent), m_options(std::move(options))
+TFormMain::TFormMain(FtDriver& driver, MainWindowOptions options, QWidget* parent)
+    : QMainWindow(parent), m_driver(driver), m_options(std::move(options))
 {
     buildControls();
     buildMenus();
@@ -69,6 +71,7 @@ TFormMain::TFormMain(MainWindowOptions options, QWidget* parent)
         return;
     }
     MeasureStartBtn->setText(QStringLiteral("計測開始"));
+    m_ampSetting = new TFormAmpSetting(this);
     requestIdle();
 }
 
@@ -152,11 +155,12 @@ void TFormMain::buildMenus()
     MenuHelpVersion = addItem(MenuHelp, QStringLiteral("バージョン(&V)"));
 
     connect(MenuFileExit, &QAction::triggered, this, &TFormMain::MenuFileExitClick);
+    connect(MenuADUnitSetting, &QAction::triggered, this, &TFormMain::MenuADUnitSettingClick);
 
     // Commands whose work is not built yet stay visible but cannot be chosen.
     for (QAction* pending :
          {MenuFileNew, MenuFilePrintSetting, MenuFilePrint, MenuMeasureStart, MenuDataLoad,
-          MenuDataSave, MenuTextSave, MenuDispSetting, MenuADUnitSetting, MenuOpenSettingFile,
+          MenuDataSave, MenuTextSave, MenuDispSetting, MenuOpenSettingFile,
           MenuSaveSettingFile, MenuRefLoadFile, MenuRefClear, MenuHelpVersion})
         pending->setEnabled(false);
 
@@ -220,9 +224,7 @@ bool TFormMain::createOwnedObjects()
         return false;
     if (!createOwned(QStringLiteral("ZF_File"), [this] { m_file = std::make_unique<TmyFile>(); }))
         return false;
-    // The analysis engine ("myFFT"), the unit protocol ("ADUnit") and the graph drawer
-    // ("FFTGraph") are created here, in this order, once they exist.
-    return true;
+    return createOwned(QStringLiteral("ADUnit"), [this] { m_adc = std::make_unique<TADC>(m_driver); });
 }
 
 void TFormMain::FormDestroy()
@@ -230,6 +232,9 @@ void TFormMain::FormDestroy()
     m_message.reset();
     m_status.reset();
     m_file.reset();
+    if (m_adc)
+        m_adc->CloseUnit();
+    m_adc.reset();
 }
 
 int TFormMain::outerWidth() const
@@ -367,6 +372,14 @@ void TFormMain::emptyReadouts()
 void TFormMain::MenuFileExitClick()
 {
     close();
+}
+
+void TFormMain::MenuADUnitSettingClick()
+{
+    // The chosen settings take effect at the next measurement start.
+    m_ampSetting->Prepare(m_state.adSettingsEdit, m_state.dialogCancelled, *m_adc);
+    m_ampSetting->exec();
+    activateWindow();
 }
 
 void TFormMain::closeEvent(QCloseEvent* event)

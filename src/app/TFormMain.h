@@ -19,8 +19,11 @@ class QPushButton;
 
 namespace korvex {
 
+class FtDriver;
 class PaintBox;
 class StatusBar;
+class TADC;
+class TFormAmpSetting;
 class TmyFile;
 class TmyMessage;
 class TmyStatus;
@@ -50,7 +53,8 @@ public:
     static constexpr int kDbLabelCount = 21;
     static constexpr int kFreqLabelCount = 17;
 
-    explicit TFormMain(MainWindowOptions options, QWidget* parent = nullptr);
+    // The driver (of the real unit or the emulated one) must outlive the window.
+    TFormMain(FtDriver& driver, MainWindowOptions options, QWidget* parent = nullptr);
     ~TFormMain() override;
 
     // False when an owned object could not be created; the window has then closed.
@@ -124,6 +128,7 @@ public:
 public slots:
     void IdleHandler();
     void MenuFileExitClick();
+    void MenuADUnitSettingClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -151,6 +156,7 @@ private:
     void setBusySetEnabled(bool enabled);
     void emptyReadouts();
 
+    FtDriver& m_driver;
     MainWindowOptions m_options;
     TMeasureState m_state;
     TPeakReadout m_peakReadout;
@@ -158,11 +164,14 @@ private:
     QTimer m_idleTimer;
 
     // Owned objects in their creation order: the message catalogue, the axis labels (owned
-    // by the window as its children), the status texts and the file handler. The analysis
-    // engine, the unit protocol and the graph drawer follow them in this order.
+    // by the window as its children), the status texts, the file handler and the unit. The
+    // analysis engine joins before the unit and the graph drawer after it.
     std::unique_ptr<TmyMessage> m_message;
     std::unique_ptr<TmyStatus> m_status;
     std::unique_ptr<TmyFile> m_file;
+    std::unique_ptr<TADC> m_adc;
+
+    TFormAmpSetting* m_ampSetting = nullptr; // the AD unit dialog, created once
 };
 
 } // namespace korvex

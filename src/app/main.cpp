@@ -3,9 +3,11 @@
 #include "app/SingleInstance.h"
 #include "app/TFormMain.h"
 #include "app/TerminationSignal.h"
+#include "unit_link/DriverFactory.h"
 
 #include <QApplication>
 
+#include <cstdio>
 #include <exception>
 
 int main(int argc, char* argv[])
@@ -19,6 +21,14 @@ int main(int argc, char* argv[])
     installPrompt(&prompt);
     CloseWindowsOnTerminationSignal();
 
+    QString argumentError;
+    const std::unique_ptr<FtDriver> driver =
+        CreateFtDriverFromArguments(QCoreApplication::arguments(), argumentError);
+    if (!driver) {
+        std::fprintf(stderr, "korvex: %s\n", qUtf8Printable(argumentError));
+        return 2;
+    }
+
     try {
         SingleInstance instance;
         if (!instance.claim())
@@ -26,7 +36,7 @@ int main(int argc, char* argv[])
 
         MainWindowOptions options;
         options.settingsPath = DefaultSettingsPath();
-        TFormMain mainWindow(std::move(options));
+        TFormMain mainWindow(*driver, std::move(options));
         if (!mainWindow.created())
             return 0;
         QObject::connect(&instance, &SingleInstance::raiseRequested, &mainWindow,

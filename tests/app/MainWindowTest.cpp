@@ -2,13 +2,19 @@
 #include "app/TFormMain.h"
 #include "support/RecordingPrompt.h"
 #include "support/TempFolder.h"
+#include "unit_link/EmulatedFtDriver.h"
+#include "unit_link/EmulatorClock.h"
+#include "unit_link/TFormAmpSetting.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QComboBox>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -36,11 +42,13 @@ protected:
 
     test::RecordingPrompt prompt;
     test::TempFolder folder;
+    TestClock clock;
+    EmulatedFtDriver driver{DefaultEmulatedSignal(), clock};
 };
 
 TEST_F(MainWindowTest, FirstIdleLoadsDefaultsWritesTheFileAndShowsTheWindow)
 {
-    TFormMain window(options());
+    TFormMain window(driver, options());
     EXPECT_FALSE(window.isVisible());
     runFirstIdle(window);
 
@@ -58,7 +66,7 @@ TEST_F(MainWindowTest, TitleNamesTheAutomaticSaveFile)
 {
     QByteArray file;
     {
-        TFormMain first(options());
+        TFormMain first(driver, options());
         runFirstIdle(first);
         file = folder.read("Korvexini.prf");
     }
@@ -66,7 +74,7 @@ TEST_F(MainWindowTest, TitleNamesTheAutomaticSaveFile)
     file.replace("DataFileName:\r\n", "DataFileName:/data/計測/run1.DTA\r\n");
     folder.write("Korvexini.prf", file);
 
-    TFormMain window(options());
+    TFormMain window(driver, options());
     runFirstIdle(window);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Korvex : run1.DTA"));
 }
@@ -74,7 +82,7 @@ TEST_F(MainWindowTest, TitleNamesTheAutomaticSaveFile)
 TEST_F(MainWindowTest, AnInvalidDefaultFileIsReplacedByTheDefaults)
 {
     folder.write("Korvexini.prf", "Korvexini\r\nA:\r\nspsSel:99\r\n");
-    TFormMain window(options());
+    TFormMain window(driver, options());
     runFirstIdle(window);
     EXPECT_EQ(window.state().adSettings.spsSel, 16);
     EXPECT_EQ(folder.read("Korvexini.prf").count("\r\n"), 31);
@@ -83,7 +91,7 @@ TEST_F(MainWindowTest, AnInvalidDefaultFileIsReplacedByTheDefaults)
 
 TEST_F(MainWindowTest, ClosingWritesTheSettingsOfThePresentDataNotTheDialogEdits)
 {
-    TFormMain window(options());
+    TFormMain window(driver, options());
     runFirstIdle(window);
     window.state().adSettings.spsSel = 3;
     window.state().adSettingsEdit.spsSel = 9;
@@ -93,7 +101,7 @@ TEST_F(MainWindowTest, ClosingWritesTheSettingsOfThePresentDataNotTheDialogEdits
 
 TEST_F(MainWindowTest, AFailedSettingsWriteAtCloseWarns)
 {
-    TFormMain window(options());
+    TFormMain window(driver, options());
     runFirstIdle(window);
     // A folder where the file should be makes the write fail.
     QFile::remove(folder.path("Korvexini.prf"));
@@ -106,7 +114,7 @@ TEST_F(MainWindowTest, AFailedSettingsWriteAtCloseWarns)
 
 TEST_F(MainWindowTest, ControlsSitAtTheirDesignPlaces)
 {
-    TFormMain window(options());
+    TFormMain window(driver, options());
     runFirstIdle(window);
     EXPECT_EQ(window.ClientArea->size(), QSize(812, 474));
     EXPECT_EQ(window.outerWidth(), 820);
@@ -139,7 +147,7 @@ TEST_F(MainWindowTest, ControlsSitAtTheirDesignPlaces)
 
 TEST_F(MainWindowTest, BuffersAreFixedAtConstruction)
 {
-    TFormMain window(options());
+    TFormMain window(driver, options());
     const TMeasureState& s = window.state();
     EXPECT_EQ(s.data.ad_dnum, 0);
     EXPECT_EQ(s.ref.ad_dnum, 0);
@@ -159,7 +167,7 @@ TEST_P(CreationFailure, ShowsTheFatalErrorNamingTheObjectAndCloses)
 {
     const QString failing = QString::fromLatin1(GetParam());
     QStringList created;
-    TFormMain window(options([&](const QString& name) {
+    TFormMain window(driver, options([&](const QString& name) {
         created << name;
         if (name == failing)
             throw std::bad_alloc();
@@ -178,14 +186,35 @@ TEST_P(CreationFailure, ShowsTheFatalErrorNamingTheObjectAndCloses)
 
 INSTANTIATE_TEST_SUITE_P(Objects, CreationFailure,
                          ::testing::Values("TmyMessage", "TLabel_dB", "TLabel_Freq", "myStatus",
-                                           "ZF_File"));
+                                           "ZF_File", "ADUnit"));
 
 TEST_F(MainWindowTest, OwnedObjectsAreCreatedInTheirOrder)
 {
     QStringList created;
-    TFormMain window(options([&](const QString& name) { created << name; }));
+    TFormMain window(driver, options([&](const QString& name) { created << name; }));
     EXPECT_EQ(created,
-              (QStringList{"TmyMessage", "TLabel_dB", "TLabel_Freq", "myStatus", "ZF_File"}));
+              (QStringList{"TmyMessage", "TLabel_dB", "TLabel_Freq", "myStatus", "ZF_File",
+                           "ADUnit"}));
+}
+
+TEST_F(MainWindowTest, TheUnitDialogEditsTheSettingsForTheNextStart)
+{
+    TFormMain window(driver, options());
+    runFirstIdle(window);
+    auto* dialog = window.findChild<TFormAmpSetting*>();
+    ASSERT_NE(dialog, nullptr);
+    QTimer::singleShot(0, dialog, [dialog] {
+        dialog->Sinc3_RBtn->click();
+        dialog->ComboBox1->setCurrentIndex(12);
+        dialog->CH1_RBtn->click();
+        dialog->SetBtn->click();
+    });
+    ASSERT_TRUE(window.MenuADUnitSetting->isEnabled());
+    window.MenuADUnitSetting->trigger();
+
+    EXPECT_EQ(window.state().adSettingsEdit, (AdUnitSettings{12, true, 1}));
+    EXPECT_EQ(window.state().adSettings, AdUnitSettings{}); // used only when a run starts
+    EXPECT_EQ(window.state().dialogCancelled, 0);
 }
 
 } // namespace

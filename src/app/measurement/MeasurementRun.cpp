@@ -1,0 +1,239 @@
+#include "app/measurement/MeasurementRun.h"
+
+#include "analysis/SpectrumAnalysis.h"
+#include "analysis/SpectrumStats.h"
+#include "app/core/MeasureState.h"
+#include "app/core/TextFunctions.h"
+#include "app/measurement/DataSetOperations.h"
+#include "app/measurement/MeasurementView.h"
+#include "app/measurement/Readouts.h"
+#include "files/FileIdentities.h"
+#include "files/TmyFile.h"
+#include "graphs/WaveScales.h"
+#include "messages/TmyMessage.h"
+#include "messages/TmyStatus.h"
+#include "unit_link/TADC.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace korvex {
+namespace {
+
+constexpr int kDetailPanel = 2;
+
+} // namespace
+
+MeasurementRun::MeasurementRun(TMeasureState& state, TADC& unit, const TmyFFT& fft,
+                               const TmyFile& files, const TmyMessage& messages,
+                               TmyStatus& status, MeasurementView& view)
+    : m_state(state), m_unit(unit), m_fft(fft), m_files(files), m_messages(messages),
+      m_status(status), m_view(view)
+{
+}
+
+bool MeasurementRun::Start()
+{
+    if (m_state.measuring || m_starting)
+        return false;
+    m_starting = true;
+    m_view.showRunningLook();
+    m_status.ClearDetails();
+    m_state.adSettings = m_state.adSettingsEdit;
+
+    m_state.unitReady = configureUnit();
+    if (!m_state.unitReady) {
+        m_view.showIdleLook();
+        m_starting = false;
+        return false;
+    }
+
+    m_state.receivedCount = 0;
+    m_view.showEmptyResults();
+    const bool started =
+        m_unit.StartSampling(m_state.adSettings.ch_sel, m_state.settings.DataCountMax);
+    m_starting = false;
+    if (!started) {
+        m_unit.StopSampling();
+        m_unit.CloseUnit();
+        m_state.unitReady = false;
+        m_status.ShowUnitCommandError();
+        m_messages.ShowCommandSendError();
+        m_view.showIdleLook();
+        return false;
+    }
+    m_state.measuring = true;
+    m_state.dataPresent = false;
+    m_state.dataSaved = false;
+    m_state.autoSave.StartDateTime = CurrentDateTimeText();
+    m_status.ShowMeasuring();
+    m_status.ShowStartPending();
+    m_view.showStarted();
+    return true;
+}
+
+bool MeasurementRun::configureUnit()
+{
+    if (!m_unit.OpenUnit()) {
+        m_unit.CloseUnit();
+        m_messages.ShowDeviceNotFound();
+        m_status.ShowUnitNotFound();
+        return false;
+    }
+    if (!m_unit.CheckUnit()) {
+        m_unit.CloseUnit();
+        m_messages.ShowDeviceNoResponse();
+        m_status.ShowUnitNoResponse();
+        return false;
+    }
+    // A unit that fails here answered the check, so it is there: nothing is shown and the
+    // link stays open for the next attempt.
+    const AdUnitSettings& unit = m_state.adSettings;
+    const bool filterSet = unit.sinc3 ? m_unit.SetFilterSinc3() : m_unit.SetFilterSinc5();
+    if (!filterSet || !m_unit.SetRate(unit.spsSel))
+        return false;
+    const QString rateName = TADC::RateName(unit.spsSel, unit.sinc3);
+    TADC::ReplyText model = {};
+    TADC::ReplyText version = {};
+    if (!m_unit.QueryUnitName(model) || QString::fromLatin1(model) != TADC::UnitName() ||
+        !m_unit.QueryVersion(version))
+        return false;
+    m_status.ShowUnitInfo(QString::fromLatin1(model), QString::fromLatin1(version), rateName);
+    return true;
+}
+
+MeasurementRun::PollResult MeasurementRun::Poll()
+{
+    if (!m_state.measuring)
+        return PollResult::NotMeasuring;
+    const int32_t records = RecordsPerPoll(m_state.adSettings.spsSel);
+    const int32_t target = m_state.settings.DataCountMax;
+    if (m_state.receivedCount >= target)
+        return PollResult::Waiting;
+
+    int32_t count = 0;
+    if (!m_unit.ReadSamples(m_state.data.codes + m_state.receivedCount, count, records)) {
+        m_unit.StopSampling();
+        m_status.ShowMeasureError();
+        m_state.measuring = false;
+        m_state.data.ad_dnum = 0;
+        m_view.showIdleLook();
+        return PollResult::Ended;
+    }
+    if (count == 0)
+        return PollResult::Waiting;
+
+    m_state.receivedCount += count;
+    if (m_state.receivedCount < target) {
+        m_status.ShowSampleReadout(m_state.receivedCount,
+                                   m_state.data.codes[m_state.receivedCount - 1]);
+        m_view.showProgress(m_state.receivedCount, target);
+        return PollResult::Progress;
+    }
+    finish();
+    return PollResult::Ended;
+}
+
+void MeasurementRun::finish()
+{
+    Stop();
+    TMeasureData& data = m_state.data;
+    m_state.dataPresent = true;
+    m_state.dataSaved = false;
+    m_state.measuring = false;
+    data.ad_dnum = m_state.settings.DataCountMax;
+    data.spsSel = m_state.adSettings.spsSel;
+    data.sinc3 = m_state.adSettings.sinc3;
+
+    if (HasClippedCode(data)) {
+        m_unit.StopSampling();
+        m_state.measuring = false;
+        m_state.dataPresent = false;
+        data.ad_dnum = 0;
+        m_view.showIdleLook();
+        m_status.ShowInputLevelError();
+        m_messages.ShowInputLevelWarning();
+        return;
+    }
+
+    ConvertToVolts(data, m_state.adSettings);
+    RunSpectrumAnalysis(m_fft, m_state.settings, m_state.scratch(), data);
+    m_view.redraw();
+    m_view.showPeakReadout();
+    m_state.rmsVolts = SpectrumRms(data.spectrum, data.ad_dnum / 2);
+    m_view.showRmsReadout();
+    m_state.codeStdDev = CodeDeviation(data, m_state.meanCode);
+    automaticSave();
+    ShowResolutionText();
+    m_status.ShowMeasureFinished();
+    ShowStatisticsText();
+    m_view.showIdleLook();
+}
+
+void MeasurementRun::automaticSave()
+{
+    AutoSaveSettings& autoSave = m_state.autoSave;
+    if (!autoSave.fSaveDataFile || autoSave.DataFileName.isEmpty())
+        return;
+    m_state.adSettings.sinc3 = m_state.data.sinc3;
+    m_state.dataSaved = m_files.SaveDataFile(QString::fromLatin1(kDataFileIdentity),
+                                             m_state.adSettings, m_state.data, m_state.settings,
+                                             autoSave);
+    if (m_state.dataSaved)
+        m_view.showSavedFileName();
+    else
+        m_messages.ShowDataSaveError();
+}
+
+void MeasurementRun::Stop()
+{
+    if (!m_unit.StopSampling()) {
+        m_unit.CloseUnit();
+        m_state.unitReady = false;
+    }
+    m_state.measuring = false;
+    m_view.showIdleLook();
+}
+
+void MeasurementRun::UserStop()
+{
+    Stop();
+    m_status.ShowMeasureStopped();
+}
+
+void MeasurementRun::ShowResolutionText()
+{
+    m_state.showingDeltaF = true;
+    m_status.SetPanel(kDetailPanel, ResolutionText(m_state.dataPresent, m_state.data,
+                                                   m_state.adSettings, m_state.settings));
+}
+
+void MeasurementRun::ShowStatisticsText()
+{
+    m_state.showingDeltaF = false;
+    const CodeRange range = CodeRangeOf(m_state.data);
+    if (m_state.settings.fSig_Volt) {
+        m_status.ShowStatisticsVolts(
+            CodeToMicrovolts(range.maximum), CodeToMicrovolts(range.minimum),
+            CodeSpanToMicrovolts(static_cast<int32_t>(m_state.codeStdDev)));
+    } else {
+        m_status.ShowStatisticsDigits(range.maximum, range.minimum, m_state.codeStdDev);
+    }
+}
+
+void MeasurementRun::ToggleDetails()
+{
+    if (m_state.showingDeltaF)
+        ShowStatisticsText();
+    else
+        ShowResolutionText();
+}
+
+int32_t MeasurementRun::msPerPoll() const
+{
+    const float period = TADC::RatePeriod(m_state.adSettings.spsSel, m_state.adSettings.sinc3);
+    const float records = static_cast<float>(RecordsPerPoll(m_state.adSettings.spsSel));
+    return std::max<int32_t>(1, static_cast<int32_t>(std::ceil(period * records)));
+}
+
+} // namespace korvex
