@@ -19,7 +19,7 @@ bool ParseDriverArguments(const QStringList& arguments, DriverChoice& choice, QS
 {
     DriverChoice parsed;
     if (arguments.size() > 2) {
-        error = QStringLiteral("korvex: too many arguments\n") + usage();
+        error = QStringLiteral("too many arguments\n") + usage();
         return false;
     }
     if (arguments.size() == 2) {
@@ -27,7 +27,7 @@ bool ParseDriverArguments(const QStringList& arguments, DriverChoice& choice, QS
         const QString rest = argument.mid(kSwitch.size());
         if (!argument.startsWith(kSwitch) ||
             (!rest.isEmpty() && rest.front() != QLatin1Char('='))) {
-            error = QStringLiteral("korvex: unknown argument \"%1\"\n").arg(argument) + usage();
+            error = QStringLiteral("unknown argument \"%1\"\n").arg(argument) + usage();
             return false;
         }
         parsed.emulated = true;
