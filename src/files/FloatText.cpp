@@ -16,7 +16,7 @@ namespace {
 
 using u128 = unsigned __int128;
 
-constexpr uint64_t kLowest15Digits = 100000000000000;    // 10^14
+constexpr uint64_t kLowest15Digits = 100000000000000;       // 10^14
 constexpr uint64_t kPastHighest15Digits = 1000000000000000; // 10^15
 
 // A value rounded to 15 significant digits: value = digits * 10^(exponent - 14), with
@@ -95,7 +95,8 @@ constexpr std::array<PowerOfTen, kMaxPower - kMinPower + 1> makePowersOfTen()
 
 constexpr auto kPowersOfTen = makePowersOfTen();
 
-static_assert(kPowersOfTen[-kMinPower].hi == uint64_t{1} << 63 && kPowersOfTen[-kMinPower].lo == 0 &&
+static_assert(kPowersOfTen[-kMinPower].hi == uint64_t{1} << 63 &&
+                  kPowersOfTen[-kMinPower].lo == 0 &&
                   kPowersOfTen[-kMinPower].binaryExponent == -127,
               "10^0 is 2^127 * 2^-127");
 
@@ -109,8 +110,8 @@ constexpr int floorLog10Pow2(int e)
 // mantissa * 2^binaryExponent * 10^(14 - decimalExponent) as an integer part and a 64-bit
 // fraction. The result is never above the exact product and less than 2 units of 2^-64
 // below it: the table's truncation costs under 2^-12 units, the final shift under one.
-void scaleToDigits(uint32_t mantissa, int binaryExponent, int decimalExponent,
-                   uint64_t& integer, uint64_t& fraction)
+void scaleToDigits(uint32_t mantissa, int binaryExponent, int decimalExponent, uint64_t& integer,
+                   uint64_t& fraction)
 {
     const PowerOfTen& power = kPowersOfTen[static_cast<size_t>(14 - decimalExponent - kMinPower)];
     const u128 low = static_cast<u128>(mantissa) * power.lo;

@@ -21,9 +21,8 @@ char* WriteThousandths(char* out, double value)
     if (negative || !(value < kFastLimit)) {
         // Negative (-0 included), huge or not a number: the general formatter.
         const QByteArray text = FormatPicture(value, 3).toLatin1();
-        const auto length = static_cast<size_t>(text.size() < kMaxThousandthsTextLength
-                                                    ? text.size()
-                                                    : kMaxThousandthsTextLength);
+        const auto length = static_cast<size_t>(
+            text.size() < kMaxThousandthsTextLength ? text.size() : kMaxThousandthsTextLength);
         std::memcpy(out, text.constData(), length);
         return out + length;
     }

@@ -302,16 +302,16 @@ TEST_P(AcceptedDataFile, LoadsTheSamples)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AcceptedDataFile,
-    ::testing::Values(
-        AcceptedCase{"CommentsBeforeDataAndBetweenSamples", "GEND:\r\nD:\r\n",
-                     "GEND:\r\n; data\r\nD:\r\n; count\r\n", 0, kStep},
-        AcceptedCase{"CountPassedOverKeepsEarlierCount", "ad_dnum:1024", "samples:1024", 1024,
-                     kStep},
-        AcceptedCase{"StepPassedOverKeepsEarlierStep", "deltaF:30.517578125", "step:1", 0, 7.5f},
-        AcceptedCase{"StepInAnyDecimalForm", "deltaF:30.517578125", "deltaF:3.0517578125E1", 0,
-                     kStep},
-        AcceptedCase{"NothingAfterTheSamplesIsRead", "\r\nEND:\r\n", "\r\n8388608\r\nnonsense", 0,
-                     kStep}),
+    ::testing::Values(AcceptedCase{"CommentsBeforeDataAndBetweenSamples", "GEND:\r\nD:\r\n",
+                                   "GEND:\r\n; data\r\nD:\r\n; count\r\n", 0, kStep},
+                      AcceptedCase{"CountPassedOverKeepsEarlierCount", "ad_dnum:1024",
+                                   "samples:1024", 1024, kStep},
+                      AcceptedCase{"StepPassedOverKeepsEarlierStep", "deltaF:30.517578125",
+                                   "step:1", 0, 7.5f},
+                      AcceptedCase{"StepInAnyDecimalForm", "deltaF:30.517578125",
+                                   "deltaF:3.0517578125E1", 0, kStep},
+                      AcceptedCase{"NothingAfterTheSamplesIsRead", "\r\nEND:\r\n",
+                                   "\r\n8388608\r\nnonsense", 0, kStep}),
     [](const ::testing::TestParamInfo<AcceptedCase>& info) { return info.param.name; });
 
 } // namespace

@@ -58,8 +58,8 @@ protected:
 
 TEST_F(FftFile, HasTheSettingsHeadAndOneLinePerSpectrumLine)
 {
-    ASSERT_TRUE(TmyFile().SaveSettingsFile(folder.path("head.prf"), kIdentity, unit, autoSave,
-                                           settings));
+    ASSERT_TRUE(
+        TmyFile().SaveSettingsFile(folder.path("head.prf"), kIdentity, unit, autoSave, settings));
     const QByteArray head = folder.read("head.prf");
     ASSERT_TRUE(save());
     const QByteArray bytes = folder.read("spectrum.FFT");

@@ -1,5 +1,5 @@
-#include "app/core/TextFunctions.h"
 #include "files/FloatText.h"
+#include "app/core/TextFunctions.h"
 #include "files/PictureText.h"
 
 #include <gtest/gtest.h>
@@ -70,8 +70,8 @@ TEST(FloatText, WritesTheFileExamples)
         {-2.5f, "-2.5"},
         {1.0f, "1"},
         {0.0001f, "9.99999974737875E-5"},
-        {1e15f, "999999986991104"},   // still below 10^15: fixed
-        {1e16f, "1.00000002725642E16"}, // positive exponents have no sign
+        {1e15f, "999999986991104"},                     // still below 10^15: fixed
+        {1e16f, "1.00000002725642E16"},                 // positive exponents have no sign
         {std::ldexp(1.0f, -22), "2.38418579101562E-7"}, // a true tie, rounded to even
         {std::numeric_limits<float>::denorm_min(), "1.40129846432482E-45"},
         {std::numeric_limits<float>::max(), "3.40282346638529E38"},
