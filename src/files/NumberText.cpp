@@ -1,6 +1,7 @@
 #include "files/NumberText.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 namespace korvex {
@@ -79,6 +80,18 @@ bool ParseDecimal(std::string_view text, double& value)
     if (result.ec != std::errc() || result.ptr != last)
         return false;
     value = numberStart > 0 && text[0] == '-' ? -magnitude : magnitude;
+    return true;
+}
+
+bool ParseSingle(std::string_view text, float& value)
+{
+    double number = 0.0;
+    if (!ParseDecimal(text, number))
+        return false;
+    const auto single = static_cast<float>(number);
+    if (!std::isfinite(single))
+        return false;
+    value = single;
     return true;
 }
 

@@ -12,4 +12,8 @@ bool ParseInteger(std::string_view text, int32_t& value);
 // "1.0", "3.0517578125E-5"); no blanks, no infinities.
 bool ParseDecimal(std::string_view text, double& value);
 
+// A decimal number as ParseDecimal takes it, held in single precision; false also when it
+// lies beyond the single-precision range (it would become infinite).
+bool ParseSingle(std::string_view text, float& value);
+
 } // namespace korvex

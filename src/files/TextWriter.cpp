@@ -1,6 +1,7 @@
 #include "files/TextWriter.h"
 
 #include "files/Cp932.h"
+#include "files/FloatText.h"
 
 namespace korvex {
 
@@ -25,6 +26,14 @@ void TextWriter::line(std::string_view key, int32_t value)
 {
     m_bytes.append(key.data(), static_cast<qsizetype>(key.size()));
     m_bytes.append(QByteArray::number(value));
+    endLine();
+}
+
+void TextWriter::floatLine(std::string_view key, float value)
+{
+    char text[kMaxFloatTextLength];
+    m_bytes.append(key.data(), static_cast<qsizetype>(key.size()));
+    m_bytes.append(text, WriteFloatText(text, value) - text);
     endLine();
 }
 

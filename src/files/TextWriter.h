@@ -17,8 +17,11 @@ public:
     void line(std::string_view text);
     void line(std::string_view key, std::string_view value);
     void line(std::string_view key, int32_t value);
+    void floatLine(std::string_view key, float value); // value as float text (FloatText.h)
     void encodedLine(std::string_view key, const QString& value); // value encoded as CP932
 
+    // Makes room for `count` more bytes at once, for writers of many lines.
+    void reserveMore(qsizetype count) { m_bytes.reserve(m_bytes.size() + count); }
     // Appends raw bytes without a line end, for writers that format many lines themselves.
     void append(const char* bytes, qsizetype count) { m_bytes.append(bytes, count); }
     void endLine() { m_bytes.append("\r\n", 2); }

@@ -1,11 +1,61 @@
 #include "files/TmyFile.h"
 
+#include "files/DataSections.h"
 #include "files/FileStore.h"
 #include "files/LineReader.h"
 #include "files/SettingsSections.h"
 #include "files/TextWriter.h"
+#include "messages/Prompt.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace korvex {
+namespace {
+
+// Asks before an existing file is replaced; true when it may be written.
+bool mayWrite(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    return activePrompt().askYesNo(QStringLiteral("Korvex"),
+                                   QStringLiteral("ファイル：") + path +
+                                       QStringLiteral("があります。") +
+                                       QStringLiteral("\n上書きしますか"));
+}
+
+// A file the readers would refuse is not written: the count must be a selectable one.
+bool isStorable(const TMeasureData& data)
+{
+    return IsSelectableDataCount(data.ad_dnum) && data.codes && data.volts;
+}
+
+// Reads the settings head and then `readBody` into copies of the caller's records; the
+// records are replaced only when the whole file was read.
+template <typename ReadBody>
+bool loadAllOrNothing(const QString& path, const QString& identity, AnalysisSettings& settings,
+                      AutoSaveSettings& autoSave, AdUnitSettings& unit, ReadBody readBody)
+{
+    if (path.isEmpty() || identity.isEmpty())
+        return false;
+    QByteArray bytes;
+    if (!ReadWholeFile(path, bytes))
+        return false;
+
+    AnalysisSettings readSettings = settings;
+    AutoSaveSettings readAutoSave = autoSave;
+    AdUnitSettings readUnit = unit;
+    LineReader in(bytes);
+    if (!ReadSettingsHead(in, identity, readUnit, readAutoSave, readSettings) || !readBody(in))
+        return false;
+    settings = readSettings;
+    autoSave = readAutoSave;
+    unit = readUnit;
+    return true;
+}
+
+} // namespace
 
 bool TmyFile::SaveSettingsFile(const QString& path, const QString& identity,
                                const AdUnitSettings& unit, const AutoSaveSettings& autoSave,
@@ -22,22 +72,60 @@ bool TmyFile::LoadSettingsFile(const QString& path, const QString& identity,
                                AnalysisSettings& settings, AutoSaveSettings& autoSave,
                                AdUnitSettings& unit) const
 {
-    if (path.isEmpty() || identity.isEmpty())
-        return false;
-    QByteArray bytes;
-    if (!ReadWholeFile(path, bytes))
-        return false;
+    return loadAllOrNothing(path, identity, settings, autoSave, unit,
+                            [](LineReader&) { return true; });
+}
 
-    AnalysisSettings readSettings = settings;
-    AutoSaveSettings readAutoSave = autoSave;
-    AdUnitSettings readUnit = unit;
-    LineReader in(bytes);
-    if (!ReadSettingsHead(in, identity, readUnit, readAutoSave, readSettings))
+bool TmyFile::SaveDataFile(const QString& identity, const AdUnitSettings& unit,
+                           const TMeasureData& data, const AnalysisSettings& settings,
+                           const AutoSaveSettings& autoSave) const
+{
+    const QString& path = autoSave.DataFileName;
+    if (path.isEmpty() || identity.isEmpty() || !isStorable(data))
         return false;
-    settings = readSettings;
-    autoSave = readAutoSave;
-    unit = readUnit;
+    if (!mayWrite(path))
+        return true; // declining is the user's choice, not a failure
+    TextWriter out;
+    WriteSettingsHead(out, identity, unit, autoSave, settings);
+    WriteDataSection(out, data);
+    return WriteFileAtomically(path, out.bytes());
+}
+
+bool TmyFile::LoadDataFile(const QString& path, const QString& identity, TMeasureData& data,
+                           AnalysisSettings& settings, AutoSaveSettings& autoSave,
+                           AdUnitSettings& unit, const LoadScratch& scratch) const
+{
+    if (!data.codes || !data.volts || !scratch.codes || !scratch.volts)
+        return false;
+    TMeasureData read = data;
+    read.codes = scratch.codes;
+    read.volts = scratch.volts;
+    if (!loadAllOrNothing(path, identity, settings, autoSave, unit,
+                          [&read](LineReader& in) { return ReadDataSection(in, read); }))
+        return false;
+    if (read.codes != data.codes) {
+        std::copy_n(read.codes, read.ad_dnum, data.codes);
+        std::copy_n(read.volts, read.ad_dnum, data.volts);
+    }
+    data.ad_dnum = read.ad_dnum;
+    data.deltaF = read.deltaF;
     return true;
+}
+
+bool TmyFile::SaveFFTFile(const QString& identity, const AdUnitSettings& unit,
+                          const TMeasureData& data, const AnalysisSettings& settings,
+                          const AutoSaveSettings& autoSave) const
+{
+    const QString& path = autoSave.DataFileName;
+    if (path.isEmpty() || identity.isEmpty() || !IsSelectableDataCount(data.ad_dnum) ||
+        !data.spectrum)
+        return false;
+    if (!mayWrite(path))
+        return true;
+    TextWriter out;
+    WriteSettingsHead(out, identity, unit, autoSave, settings);
+    WriteFFTSection(out, data);
+    return WriteFileAtomically(path, out.bytes());
 }
 
 } // namespace korvex

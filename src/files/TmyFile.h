@@ -1,6 +1,8 @@
 #pragma once
 
 #include "analysis/AnalysisSettings.h"
+#include "app/core/MeasureData.h"
+#include "app/core/MeasureState.h"
 #include "unit_link/AdUnitSettings.h"
 
 #include <QString>
@@ -18,6 +20,26 @@ public:
 
     bool LoadSettingsFile(const QString& path, const QString& identity, AnalysisSettings& settings,
                           AutoSaveSettings& autoSave, AdUnitSettings& unit) const;
+
+    // Writes the data set with its settings to autoSave.DataFileName. An existing file is
+    // replaced only when the user agrees; declining answers true with nothing written.
+    // False for an empty path or identity, a data set the format cannot hold (count not
+    // one of the selectable counts, missing arrays) or a failed write.
+    bool SaveDataFile(const QString& identity, const AdUnitSettings& unit, const TMeasureData& data,
+                      const AnalysisSettings& settings, const AutoSaveSettings& autoSave) const;
+
+    // Reads a data file. The samples are read into `scratch` and copied into data.codes and
+    // data.volts, with ad_dnum and deltaF, only when the whole file was valid; on failure
+    // the data set and the settings records are exactly as they were. The other fields of
+    // the data set are not stored in the file; spsSel and sinc3 arrive in `unit`.
+    bool LoadDataFile(const QString& path, const QString& identity, TMeasureData& data,
+                      AnalysisSettings& settings, AutoSaveSettings& autoSave, AdUnitSettings& unit,
+                      const LoadScratch& scratch) const;
+
+    // Writes the spectrum of the data set as a table of frequency and amplitude to
+    // autoSave.DataFileName, with the same overwrite question and answers as SaveDataFile.
+    bool SaveFFTFile(const QString& identity, const AdUnitSettings& unit, const TMeasureData& data,
+                     const AnalysisSettings& settings, const AutoSaveSettings& autoSave) const;
 };
 
 } // namespace korvex

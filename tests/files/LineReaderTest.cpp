@@ -72,5 +72,17 @@ TEST(NumberText, DecimalsUseAPointAndMayHaveAnExponent)
         EXPECT_FALSE(ParseDecimal(bad, value)) << bad;
 }
 
+TEST(NumberText, SinglesMustStayFinite)
+{
+    float value = 0.0f;
+    EXPECT_TRUE(ParseSingle("0.100000001490116", value));
+    EXPECT_EQ(value, 0.1f);
+    EXPECT_TRUE(ParseSingle("3.4E38", value));
+    EXPECT_TRUE(ParseSingle("1e-50", value)); // too small for single precision: zero
+    EXPECT_EQ(value, 0.0f);
+    for (const char* bad : {"1e39", "-3.5E38", "1e400", "INF", "NAN", ""})
+        EXPECT_FALSE(ParseSingle(bad, value)) << bad;
+}
+
 } // namespace
 } // namespace korvex

@@ -1,13 +1,11 @@
 #include "files/Cp932.h"
 #include "files/TmyFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace korvex {
 namespace {
@@ -225,29 +223,6 @@ TEST(SettingsFile, MissingFileFailsAndEmptyPathsAreRefused)
                                             r.settings));
 }
 
-// Limits this process's file size, as a full disk would, for the lifetime of the object.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_previous);
-        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_previous;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_previousHandler);
-    }
-
-private:
-    rlimit m_previous{};
-    void (*m_previousHandler)(int) = nullptr;
-};
-
 TEST(SettingsFile, AFailedWriteAnswersFalseAndKeepsTheOldFile)
 {
     test::TempFolder folder;
@@ -255,7 +230,7 @@ TEST(SettingsFile, AFailedWriteAnswersFalseAndKeepsTheOldFile)
     Records changed;
     changed.autoSave.DataFileName = QStringLiteral("/data/new.DTA");
     {
-        FileSizeLimit diskFull(100);
+        test::FileSizeLimit diskFull(100);
         EXPECT_FALSE(TmyFile().SaveSettingsFile(path, kIdentity, changed.unit, changed.autoSave,
                                                 changed.settings));
     }

@@ -1,0 +1,121 @@
+#include "files/DataSections.h"
+
+#include "analysis/AnalysisSettings.h"
+#include "files/FloatText.h"
+#include "files/LineReader.h"
+#include "files/NumberText.h"
+#include "files/PictureText.h"
+#include "files/TextWriter.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace korvex {
+namespace {
+
+constexpr int kMaxCodeLength = 11; // "-2147483648"
+constexpr int kMaxSampleLineLength = kMaxCodeLength + 1 + kMaxFloatTextLength + 2;
+constexpr int kMaxSpectrumLineLength = kMaxThousandthsTextLength + 4 + kMaxFloatTextLength + 2;
+// Frequencies below 1e15 Hz take at most 20 characters; a longer line only grows the buffer.
+constexpr int kUsualSpectrumLineLength = 20 + 4 + kMaxFloatTextLength + 2;
+
+char* endLine(char* out)
+{
+    out[0] = '\r';
+    out[1] = '\n';
+    return out + 2;
+}
+
+// Reads the count or step line: a line with `key` must pass `parse`; a line with another key
+// is passed over and the field keeps its value.
+template <typename Parse>
+bool readKeyLineOrPassOver(LineReader& in, std::string_view key, Parse parse)
+{
+    std::string_view line;
+    if (!in.ReadSettingLine(line))
+        return false;
+    const KeyValue kv = SplitAtColon(line);
+    return kv.key != key || parse(kv.value);
+}
+
+bool readSampleLine(std::string_view line, int32_t& code, float& volts)
+{
+    const size_t comma = line.find(',');
+    return comma != std::string_view::npos && ParseInteger(line.substr(0, comma), code) &&
+           ParseSingle(line.substr(comma + 1), volts);
+}
+
+} // namespace
+
+void WriteDataSection(TextWriter& out, const TMeasureData& data)
+{
+    out.line("D:");
+    out.line("ad_dnum:", data.ad_dnum);
+    out.floatLine("deltaF:", data.deltaF);
+    out.reserveMore(static_cast<qsizetype>(data.ad_dnum) * kMaxSampleLineLength + 8);
+    char line[kMaxSampleLineLength];
+    for (int32_t i = 0; i < data.ad_dnum; ++i) {
+        char* end = std::to_chars(line, line + kMaxCodeLength, data.codes[i]).ptr;
+        *end++ = ',';
+        end = endLine(WriteFloatText(end, data.volts[i]));
+        out.append(line, end - line);
+    }
+    out.line("END:");
+}
+
+bool ReadDataSection(LineReader& in, TMeasureData& data)
+{
+    std::string_view line;
+    if (!in.ReadSettingLine(line) || line != "D:")
+        return false;
+
+    const bool countRead = readKeyLineOrPassOver(in, "ad_dnum:", [&data](std::string_view value) {
+        int32_t count = 0;
+        if (!ParseInteger(value, count) || !IsSelectableDataCount(count))
+            return false;
+        data.ad_dnum = count;
+        return true;
+    });
+    // A passed-over count line leaves the count the record had; an empty record or a count
+    // the analysis cannot use is refused rather than loaded.
+    if (!countRead || !IsSelectableDataCount(data.ad_dnum))
+        return false;
+
+    const bool stepRead = readKeyLineOrPassOver(in, "deltaF:", [&data](std::string_view value) {
+        float step = 0.0f;
+        if (!ParseSingle(value, step) || !(step > 0.0f))
+            return false;
+        data.deltaF = step;
+        return true;
+    });
+    if (!stepRead)
+        return false;
+
+    for (int32_t i = 0; i < data.ad_dnum; ++i) {
+        if (!in.ReadSettingLine(line) || !readSampleLine(line, data.codes[i], data.volts[i]))
+            return false;
+    }
+    return true;
+}
+
+void WriteFFTSection(TextWriter& out, const TMeasureData& data)
+{
+    const int32_t lineCount = data.ad_dnum / 2 - 1;
+    out.line("FFT:");
+    out.line("fftnum:", lineCount);
+    out.floatLine("deltaF:", data.deltaF);
+    out.reserveMore(static_cast<qsizetype>(lineCount) * kUsualSpectrumLineLength + 8);
+    const auto step = static_cast<double>(data.deltaF);
+    char line[kMaxSpectrumLineLength];
+    for (int32_t k = 1; k <= lineCount; ++k) {
+        // The product stays in double precision: k * deltaF is exact there.
+        char* end = WriteThousandths(line, static_cast<double>(k) * step);
+        std::memcpy(end, "Hz, ", 4);
+        end = endLine(WriteFloatText(end + 4, data.spectrum[k]));
+        out.append(line, end - line);
+    }
+    out.line("END:");
+}
+
+} // namespace korvex

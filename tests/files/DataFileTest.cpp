@@ -1,0 +1,318 @@
+#include "app/core/MeasureState.h"
+#include "files/TmyFile.h"
+#include "support/FileSizeLimit.h"
+#include "support/RecordingPrompt.h"
+#include "support/TempFolder.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace korvex {
+namespace {
+
+const QString kIdentity = QStringLiteral("DataFile:Korvex");
+constexpr float kStep = 30.517578125f; // 31250 samples per second, 1024 samples
+
+// Volts of a converter code as a measurement computes them: the offset from mid-scale times
+// the single-precision factor with bit pattern 0x34A00001 (2.9802325e-7 V per code).
+float voltsOf(int32_t code)
+{
+    constexpr uint32_t kFactorBits = 0x34A00001;
+    float factor = 0.0f;
+    std::memcpy(&factor, &kFactorBits, sizeof factor);
+    return static_cast<float>(code - kMidScaleCode) * factor;
+}
+
+// Fills a data set with `count` samples that sweep the converter's range. The first samples
+// are the file examples, the last one is mid-scale (0 V).
+void fillDataSet(TMeasureData& data, int32_t count)
+{
+    data.ad_dnum = count;
+    data.deltaF = kStep;
+    for (int32_t i = 0; i < count; ++i)
+        data.codes[i] = static_cast<int32_t>((12345 + int64_t{i} * 64019) & kMaxCode);
+    data.codes[0] = 8400000;
+    data.codes[1] = 8388863;
+    data.codes[count - 1] = kMidScaleCode;
+    for (int32_t i = 0; i < count; ++i)
+        data.volts[i] = voltsOf(data.codes[i]);
+    data.volts[2] = std::ldexp(1.0f, -15);
+    data.volts[3] = 0.00005f;
+}
+
+// Marks a data set with values no file holds, to see that a failed load leaves it alone.
+void fillWithMarks(TMeasureData& data, int32_t count)
+{
+    data.ad_dnum = count;
+    data.deltaF = 7.5f;
+    for (int32_t i = 0; i < kSampleCapacity; ++i) {
+        data.codes[i] = -i;
+        data.volts[i] = -0.25f * static_cast<float>(i);
+    }
+}
+
+bool sameSamples(const TMeasureData& a, const TMeasureData& b, int32_t count)
+{
+    return std::memcmp(a.codes, b.codes, sizeof(int32_t) * static_cast<size_t>(count)) == 0 &&
+           std::memcmp(a.volts, b.volts, sizeof(float) * static_cast<size_t>(count)) == 0;
+}
+
+QByteArray replacedOnce(QByteArray bytes, const char* from, const char* to)
+{
+    const qsizetype at = bytes.indexOf(from);
+    EXPECT_GE(at, 0) << from;
+    return at < 0 ? bytes : bytes.replace(at, qsizetype(std::strlen(from)), to);
+}
+
+class DataFile : public ::testing::Test
+{
+protected:
+    DataFile()
+    {
+        unit = {5, true, 1};
+        settings.whichWindowFunc = 3;
+        settings.PenColorGraph = 0x123456;
+        autoSave = {1, folder.path("計測.DTA"), QStringLiteral("2026/12/12 9:05:01")};
+        fillDataSet(state.data, 1024);
+        fillWithMarks(state.ref, 0);
+    }
+
+    bool save(const TMeasureData& data)
+    {
+        return TmyFile().SaveDataFile(kIdentity, unit, data, settings, autoSave);
+    }
+
+    // Loads into the reference set and the read* records.
+    bool load(const QString& path)
+    {
+        return TmyFile().LoadDataFile(path, kIdentity, state.ref, readSettings, readAutoSave,
+                                      readUnit, state.loadScratch());
+    }
+
+    QByteArray savedBytes()
+    {
+        EXPECT_TRUE(save(state.data));
+        return folder.read("計測.DTA");
+    }
+
+    test::TempFolder folder;
+    test::RecordingPrompt prompt;
+    TMeasureState state;
+    AdUnitSettings unit;
+    AnalysisSettings settings;
+    AutoSaveSettings autoSave;
+    AdUnitSettings readUnit;
+    AnalysisSettings readSettings;
+    AutoSaveSettings readAutoSave;
+};
+
+TEST_F(DataFile, AFullDataSetComesBackUnchanged)
+{
+    fillDataSet(state.data, kMaxDataCount);
+    ASSERT_TRUE(save(state.data));
+    ASSERT_TRUE(load(autoSave.DataFileName));
+    EXPECT_EQ(state.ref.ad_dnum, kMaxDataCount);
+    EXPECT_EQ(state.ref.deltaF, kStep);
+    EXPECT_TRUE(sameSamples(state.ref, state.data, kMaxDataCount));
+    EXPECT_EQ(readUnit, unit);
+    EXPECT_EQ(readSettings, settings);
+    EXPECT_EQ(readAutoSave, autoSave);
+    EXPECT_TRUE(prompt.shown().empty());
+}
+
+TEST_F(DataFile, IsTheSettingsHeadFollowedByTheSamples)
+{
+    const QString headPath = folder.path("head.prf");
+    ASSERT_TRUE(TmyFile().SaveSettingsFile(headPath, kIdentity, unit, autoSave, settings));
+    const QByteArray head = folder.read("head.prf");
+    const QByteArray bytes = savedBytes();
+
+    ASSERT_TRUE(bytes.startsWith(head));
+    EXPECT_EQ(head.count("\r\n"), 31);
+    EXPECT_TRUE(bytes.mid(head.size())
+                    .startsWith("D:\r\n"
+                                "ad_dnum:1024\r\n"
+                                "deltaF:30.517578125\r\n"
+                                "8400000,0.00339508079923689\r\n"
+                                "8388863,7.59959293645807E-5\r\n"))
+        << bytes.mid(head.size(), 120).constData();
+    EXPECT_TRUE(bytes.contains(",3.0517578125E-5\r\n"));
+    EXPECT_TRUE(bytes.contains(",4.99999987368938E-5\r\n"));
+    EXPECT_TRUE(bytes.endsWith("\r\n8388608,0\r\nEND:\r\n"));
+    EXPECT_EQ(bytes.count("\r\n"), 35 + 1024);
+    EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
+}
+
+TEST_F(DataFile, ReadsBackTheExactVoltagesOfItsExamples)
+{
+    ASSERT_TRUE(save(state.data));
+    ASSERT_TRUE(load(autoSave.DataFileName));
+    EXPECT_EQ(state.ref.volts[2], std::ldexp(1.0f, -15));
+    EXPECT_EQ(state.ref.volts[3], 0.00005f);
+    EXPECT_EQ(state.ref.codes[0], 8400000);
+}
+
+TEST_F(DataFile, AnExistingFileIsReplacedOnlyAfterYes)
+{
+    const QByteArray old("old contents\r\n");
+    folder.write("計測.DTA", old);
+
+    prompt.answerYes(false);
+    EXPECT_TRUE(save(state.data)); // declining is not a failure
+    EXPECT_EQ(folder.read("計測.DTA"), old);
+    ASSERT_EQ(prompt.shown().size(), 1u);
+    EXPECT_EQ(prompt.shown()[0].kind, QStringLiteral("yesno"));
+    EXPECT_EQ(prompt.shown()[0].caption, QStringLiteral("Korvex"));
+    EXPECT_EQ(prompt.shown()[0].text, QStringLiteral("ファイル：") + autoSave.DataFileName +
+                                          QStringLiteral("があります。\n上書きしますか"));
+
+    prompt.answerYes(true);
+    EXPECT_TRUE(save(state.data));
+    EXPECT_TRUE(folder.read("計測.DTA").startsWith("DataFile:Korvex\r\n"));
+}
+
+TEST_F(DataFile, AFailedWriteAnswersFalseAndKeepsTheOldFile)
+{
+    const QByteArray old("old contents\r\n");
+    folder.write("計測.DTA", old);
+    prompt.answerYes(true);
+    {
+        test::FileSizeLimit diskFull(8192);
+        EXPECT_FALSE(save(state.data));
+    }
+    EXPECT_EQ(folder.read("計測.DTA"), old);
+    EXPECT_EQ(QDir(folder.root()).entryList(QDir::Files), QStringList{"計測.DTA"});
+}
+
+TEST_F(DataFile, RefusesWhatCannotBeStoredWithoutAsking)
+{
+    TMeasureData empty = state.data;
+    empty.ad_dnum = 0;
+    TMeasureData odd = state.data;
+    odd.ad_dnum = 1500;
+    TMeasureData noArrays = state.data;
+    noArrays.volts = nullptr;
+    EXPECT_FALSE(save(empty));
+    EXPECT_FALSE(save(odd));
+    EXPECT_FALSE(save(noArrays));
+    EXPECT_FALSE(TmyFile().SaveDataFile(QString(), unit, state.data, settings, autoSave));
+    autoSave.DataFileName.clear();
+    EXPECT_FALSE(save(state.data));
+    EXPECT_TRUE(prompt.shown().empty());
+    EXPECT_TRUE(QDir(folder.root()).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(DataFile, AMissingFileFailsToLoad)
+{
+    EXPECT_FALSE(load(folder.path("none.DTA")));
+    EXPECT_EQ(state.ref.ad_dnum, 0);
+}
+
+struct DamagedCase
+{
+    const char* name;
+    const char* from;
+    const char* to;
+    int32_t countBefore; // the count the caller's data set has before the load
+};
+
+class DamagedDataFile : public DataFile, public ::testing::WithParamInterface<DamagedCase>
+{
+};
+
+TEST_P(DamagedDataFile, FailsAndLeavesTheDataSetAndSettingsAlone)
+{
+    const DamagedCase& c = GetParam();
+    fillWithMarks(state.ref, c.countBefore);
+    readUnit.spsSel = 2;
+    readAutoSave.DataFileName = QStringLiteral("keep");
+    const AdUnitSettings unitBefore = readUnit;
+    const AutoSaveSettings autoSaveBefore = readAutoSave;
+    const AnalysisSettings settingsBefore = readSettings;
+    const QByteArray bytes = replacedOnce(savedBytes(), c.from, c.to);
+
+    EXPECT_FALSE(load(folder.write("damaged.DTA", bytes)));
+    EXPECT_EQ(state.ref.ad_dnum, c.countBefore);
+    EXPECT_EQ(state.ref.deltaF, 7.5f);
+    for (int32_t i = 0; i < kSampleCapacity; ++i) {
+        ASSERT_EQ(state.ref.codes[i], -i) << i;
+        ASSERT_EQ(state.ref.volts[i], -0.25f * static_cast<float>(i)) << i;
+    }
+    EXPECT_EQ(readUnit, unitBefore);
+    EXPECT_EQ(readAutoSave, autoSaveBefore);
+    EXPECT_EQ(readSettings, settingsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedDataFile,
+    ::testing::Values(
+        DamagedCase{"WrongIdentity", "DataFile:Korvex\r\n", "DataFile:Korvex_FFT\r\n", 1024},
+        DamagedCase{"SettingOutOfRange", "spsSel:5", "spsSel:17", 1024},
+        DamagedCase{"NoDataSection", "\r\nD:\r\n", "\r\n", 1024},
+        DamagedCase{"BlankLineBeforeData", "GEND:\r\nD:", "GEND:\r\n\r\nD:", 1024},
+        DamagedCase{"CountBelowRange", "ad_dnum:1024", "ad_dnum:1023", 1024},
+        DamagedCase{"CountAboveRange", "ad_dnum:1024", "ad_dnum:262145", 1024},
+        DamagedCase{"CountNotAPowerOfTwo", "ad_dnum:1024", "ad_dnum:1500", 1024},
+        DamagedCase{"CountNotANumber", "ad_dnum:1024", "ad_dnum:1024.0", 1024},
+        DamagedCase{"CountPassedOverWithoutEarlierCount", "ad_dnum:1024", "samples:1024", 0},
+        DamagedCase{"CountPassedOverOntoUnusableCount", "ad_dnum:1024", "samples:1024", 1500},
+        DamagedCase{"StepZero", "deltaF:30.517578125", "deltaF:0", 1024},
+        DamagedCase{"StepNegative", "deltaF:30.517578125", "deltaF:-30.517578125", 1024},
+        DamagedCase{"StepZeroInSinglePrecision", "deltaF:30.517578125", "deltaF:1e-50", 1024},
+        DamagedCase{"StepBeyondSinglePrecision", "deltaF:30.517578125", "deltaF:1e39", 1024},
+        DamagedCase{"StepNotANumber", "deltaF:30.517578125", "deltaF:NAN", 1024},
+        DamagedCase{"TooFewSampleLines", "\r\n8388608,0\r\nEND:\r\n", "\r\n", 1024},
+        DamagedCase{"CodeNotAnInteger", "8400000,", "8400000.0,", 1024},
+        DamagedCase{"CodeMissing", "8400000,", ",", 1024},
+        DamagedCase{"CommaMissing", "8400000,", "8400000 ", 1024},
+        DamagedCase{"VoltageNotANumber", ",0.00339508079923689", ",0.0033950x", 1024},
+        DamagedCase{"VoltageEmpty", ",0.00339508079923689", ",", 1024},
+        DamagedCase{"VoltageInfinite", ",0.00339508079923689", ",INF", 1024},
+        DamagedCase{"VoltageBeyondSinglePrecision", ",0.00339508079923689", ",1e39", 1024},
+        DamagedCase{"LastSampleBad", "\r\n8388608,0\r\n", "\r\n8388608,zero\r\n", 1024}),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
+
+struct AcceptedCase
+{
+    const char* name;
+    const char* from;
+    const char* to;
+    int32_t countBefore;
+    float expectedStep;
+};
+
+class AcceptedDataFile : public DataFile, public ::testing::WithParamInterface<AcceptedCase>
+{
+};
+
+TEST_P(AcceptedDataFile, LoadsTheSamples)
+{
+    const AcceptedCase& c = GetParam();
+    fillWithMarks(state.ref, c.countBefore);
+    ASSERT_TRUE(load(folder.write("x.DTA", replacedOnce(savedBytes(), c.from, c.to))));
+    EXPECT_EQ(state.ref.ad_dnum, 1024);
+    EXPECT_EQ(state.ref.deltaF, c.expectedStep);
+    EXPECT_TRUE(sameSamples(state.ref, state.data, 1024));
+    EXPECT_EQ(state.ref.codes[1024], -1024); // nothing beyond the count is touched
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AcceptedDataFile,
+    ::testing::Values(AcceptedCase{"CommentsBeforeDataAndBetweenSamples", "GEND:\r\nD:\r\n",
+                                   "GEND:\r\n; data\r\nD:\r\n; count\r\n", 0, kStep},
+                      AcceptedCase{"CountPassedOverKeepsEarlierCount", "ad_dnum:1024",
+                                   "samples:1024", 1024, kStep},
+                      AcceptedCase{"StepPassedOverKeepsEarlierStep", "deltaF:30.517578125",
+                                   "step:1", 0, 7.5f},
+                      AcceptedCase{"StepInAnyDecimalForm", "deltaF:30.517578125",
+                                   "deltaF:3.0517578125E1", 0, kStep},
+                      AcceptedCase{"NothingAfterTheSamplesIsRead", "\r\nEND:\r\n",
+                                   "\r\n8388608\r\nnonsense", 0, kStep}),
+    [](const ::testing::TestParamInfo<AcceptedCase>& info) { return info.param.name; });
+
+} // namespace
+} // namespace korvex
