@@ -103,25 +103,35 @@ void MakeBitReversalOffsets(int32_t pairs, int32_t* offsets)
         offsets[x] <<= topShift;
 }
 
+// Pairs are swapped tile by tile: a tile takes 2^t rows of 2^t consecutive values (one
+// cache line of 8 complex values each) and exchanges them with the tile that holds their
+// reversed indices, whose rows are consecutive too. Row by row the strides are powers of two
+// of several kilobytes, which keep evicting each other from the cache.
 void BitReverse(int32_t pairs, const int32_t* offsets, float* data)
 {
     const int32_t bits = Log2(pairs);
     if (bits < 2)
         return;
     const int32_t lowBits = bits / 2;
-    const int32_t half = 1 << lowBits;
     const int32_t middles = 1 << (bits - 2 * lowBits);
     const int32_t topShift = bits - lowBits + 1;
-    for (int32_t hi = 0; hi < half; ++hi) {
-        const int32_t reversedHi = offsets[hi] >> topShift;
-        for (int32_t mid = 0; mid < middles; ++mid) {
-            const int32_t rowStart = 2 * ((hi * middles + mid) << lowBits);
-            const int32_t columnBase = 2 * ((mid << lowBits) + reversedHi);
-            for (int32_t lo = 0; lo < half; ++lo) {
-                const int32_t i = rowStart + 2 * lo;
-                const int32_t j = columnBase + offsets[lo];
-                if (i < j)
-                    SwapPair(data, i, j);
+    const int32_t tileBits = lowBits < 3 ? lowBits : 3;
+    const int32_t tileSide = 1 << tileBits;
+    const int32_t tiles = 1 << (lowBits - tileBits);
+    for (int32_t mid = 0; mid < middles; ++mid) {
+        for (int32_t hiLow = 0; hiLow < tiles; ++hiLow) {
+            for (int32_t loHigh = 0; loHigh < tiles; ++loHigh) {
+                for (int32_t u = 0; u < tileSide; ++u) {
+                    const int32_t hi = u * tiles + hiLow;
+                    const int32_t rowStart = 2 * (((hi * middles + mid) << lowBits) + loHigh * tileSide);
+                    const int32_t columnBase = 2 * ((mid << lowBits) + (offsets[hi] >> topShift));
+                    for (int32_t v = 0; v < tileSide; ++v) {
+                        const int32_t i = rowStart + 2 * v;
+                        const int32_t j = columnBase + offsets[loHigh * tileSide + v];
+                        if (i < j)
+                            SwapPair(data, i, j);
+                    }
+                }
             }
         }
     }
