@@ -38,7 +38,10 @@ FlatTopFactors FlatTopFactorsAt(int32_t i, int32_t n)
     const float sincAngle = kFourPi * b;
     const float sine = static_cast<float>(std::sin(static_cast<double>(sincAngle)));
     const float cosine = static_cast<float>(std::cos(static_cast<double>(kTwoPi * b)));
-    return {0.54f + 0.46f * cosine, sine / sincAngle};
+    // b is never 0 for an even count; the middle sample of an odd count takes the limit 1
+    // instead of 0/0.
+    const float sinc = sincAngle == 0.0f ? 1.0f : sine / sincAngle;
+    return {0.54f + 0.46f * cosine, sinc};
 }
 
 WindowFactorCache::WindowFactorCache()
