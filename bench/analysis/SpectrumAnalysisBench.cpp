@@ -140,16 +140,16 @@ public:
         ConsoleReporter::Finalize();
         std::printf("\nMedian real time in microseconds; ratio = Korvex / FFTW reference "
                     "(goal: pass ratio <= 2.0 at N = 262144)\n");
-        std::printf("%8s %12s %12s %7s %12s %7s %12s %12s %7s\n", "N", "pass", "FFTW pass",
-                    "ratio", "first pass", "ratio", "transform", "FFTW xform", "ratio");
+        std::printf("%8s %12s %12s %7s %12s %7s %12s %12s %7s\n", "N", "pass", "FFTW pass", "ratio",
+                    "first pass", "ratio", "transform", "FFTW xform", "ratio");
         for (const auto& [args, fftwPass] : m_medians["BM_FftwReferencePass"]) {
             const double pass = median("BM_KorvexPass", args);
             const double first = median("BM_KorvexFirstPass", args);
             const double transform = median("BM_KorvexTransform", args);
             const double fftwTransform = median("BM_FftwTransform", args);
-            std::printf("%8s %12.1f %12.1f %7.2f %12.1f %7.2f %12.1f %12.1f %7.2f\n",
-                        args.c_str(), pass, fftwPass, pass / fftwPass, first, first / fftwPass,
-                        transform, fftwTransform, transform / fftwTransform);
+            std::printf("%8s %12.1f %12.1f %7.2f %12.1f %7.2f %12.1f %12.1f %7.2f\n", args.c_str(),
+                        pass, fftwPass, pass / fftwPass, first, first / fftwPass, transform,
+                        fftwTransform, transform / fftwTransform);
         }
     }
 

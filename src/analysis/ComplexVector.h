@@ -13,19 +13,16 @@ namespace korvex::simd {
 typedef float Float2 __attribute__((vector_size(8)));
 typedef float Float4 __attribute__((vector_size(16)));
 
-template <typename V>
-constexpr int32_t kFloats = sizeof(V) / sizeof(float);
+template <typename V> constexpr int32_t kFloats = sizeof(V) / sizeof(float);
 
-template <typename V>
-inline V Load(const float* p)
+template <typename V> inline V Load(const float* p)
 {
     V v;
     std::memcpy(&v, p, sizeof v);
     return v;
 }
 
-template <typename V>
-inline void Store(float* p, V v)
+template <typename V> inline void Store(float* p, V v)
 {
     std::memcpy(p, &v, sizeof v);
 }
@@ -52,8 +49,7 @@ inline Float4 SwapValues(Float4 v)
 }
 
 // (first, second) repeated over the vector.
-template <typename V>
-inline V Pairs(float first, float second)
+template <typename V> inline V Pairs(float first, float second)
 {
     V v;
     for (int32_t i = 0; i < kFloats<V>; i += 2) {
@@ -64,29 +60,25 @@ inline V Pairs(float first, float second)
 }
 
 // x + i·y and x - i·y. Multiplying by ±1 is exact, so these round as the direct sums do.
-template <typename V>
-inline V PlusI(V x, V y)
+template <typename V> inline V PlusI(V x, V y)
 {
     return x + SwapReIm(y) * Pairs<V>(-1.0f, 1.0f);
 }
 
-template <typename V>
-inline V MinusI(V x, V y)
+template <typename V> inline V MinusI(V x, V y)
 {
     return x + SwapReIm(y) * Pairs<V>(1.0f, -1.0f);
 }
 
 // The conjugate of every value.
-template <typename V>
-inline V Conjugate(V x)
+template <typename V> inline V Conjugate(V x)
 {
     return x * Pairs<V>(1.0f, -1.0f);
 }
 
 // Multiplication by a complex factor per value, spread over the vector once: y·w is
 // y·(wr, wr) + swap(y)·(-wi, wi), that is (yr·wr - yi·wi, yi·wr + yr·wi).
-template <typename V>
-struct Turn
+template <typename V> struct Turn
 {
     V real;
     V imaginary;
@@ -100,8 +92,7 @@ struct Twiddle
 };
 
 // The same factor for every value of the vector.
-template <typename V>
-inline Turn<V> UniformTurn(Twiddle w)
+template <typename V> inline Turn<V> UniformTurn(Twiddle w)
 {
     return {Pairs<V>(w.re, w.re), Pairs<V>(-w.im, w.im)};
 }

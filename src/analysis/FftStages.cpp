@@ -39,14 +39,12 @@ BlockTwiddles OddBlockTwiddles(const float* w, int32_t q)
     return {w1, w2, Third(w1, w2)};
 }
 
-template <typename V>
-struct BlockTurns
+template <typename V> struct BlockTurns
 {
     Turn<V> w1, w2, w3;
 };
 
-template <typename V>
-BlockTurns<V> UniformTurns(const BlockTwiddles& t)
+template <typename V> BlockTurns<V> UniformTurns(const BlockTwiddles& t)
 {
     return {simd::UniformTurn<V>(t.w1), simd::UniformTurn<V>(t.w2), simd::UniformTurn<V>(t.w3)};
 }
@@ -54,11 +52,7 @@ BlockTurns<V> UniformTurns(const BlockTwiddles& t)
 // The last stage spans the whole array: its twiddles are all 1 and nothing is multiplied.
 struct Unturned
 {
-    template <typename V>
-    V operator()(V y) const
-    {
-        return y;
-    }
+    template <typename V> V operator()(V y) const { return y; }
 };
 
 struct NoTurns
@@ -136,8 +130,7 @@ void RadixFourStage(int32_t n, int32_t l, float* a, const float* w)
     }
 }
 
-template <typename V>
-void LastStage(int32_t n, int32_t l, float* a)
+template <typename V> void LastStage(int32_t n, int32_t l, float* a)
 {
     if (4 * l == n) {
         Butterflies<V>(a, l, NoTurns{});

@@ -39,11 +39,6 @@ void SwapPair(float* data, int32_t i, int32_t j)
 
 } // namespace
 
-int32_t BitReversalOffsetCount(int32_t pairs)
-{
-    return 1 << (Log2(pairs) / 2);
-}
-
 void MakeTwiddleTable(int32_t nw, int32_t* indexWork, float* twiddles)
 {
     indexWork[0] = nw;
@@ -103,10 +98,10 @@ void MakeBitReversalOffsets(int32_t pairs, int32_t* offsets)
         offsets[x] <<= topShift;
 }
 
-// Pairs are swapped tile by tile: a tile takes 2^t rows of 2^t consecutive values (one
-// cache line of 8 complex values each) and exchanges them with the tile that holds their
-// reversed indices, whose rows are consecutive too. Row by row the strides are powers of two
-// of several kilobytes, which keep evicting each other from the cache.
+// Values are swapped tile by tile. A tile is 8 rows (the top bits of hi) of 8 consecutive
+// values (the bottom bits of lo), one cache line each; the reversed indices of a tile form
+// another tile whose rows are consecutive values too. Swapping row by row instead walks
+// strides of many kilobytes, powers of two that keep evicting each other from the cache.
 void BitReverse(int32_t pairs, const int32_t* offsets, float* data)
 {
     const int32_t bits = Log2(pairs);
@@ -123,7 +118,8 @@ void BitReverse(int32_t pairs, const int32_t* offsets, float* data)
             for (int32_t loHigh = 0; loHigh < tiles; ++loHigh) {
                 for (int32_t u = 0; u < tileSide; ++u) {
                     const int32_t hi = u * tiles + hiLow;
-                    const int32_t rowStart = 2 * (((hi * middles + mid) << lowBits) + loHigh * tileSide);
+                    const int32_t rowStart =
+                        2 * (((hi * middles + mid) << lowBits) + loHigh * tileSide);
                     const int32_t columnBase = 2 * ((mid << lowBits) + (offsets[hi] >> topShift));
                     for (int32_t v = 0; v < tileSide; ++v) {
                         const int32_t i = rowStart + 2 * v;

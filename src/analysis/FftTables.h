@@ -10,10 +10,6 @@ namespace korvex {
 // Index work area: [0] twiddle table size nw, [1] cosine table size nc, [2...] bit-reversal
 // offsets. Table area: nw twiddle values, then nc cosine values.
 
-// Largest number of bit-reversal offsets for a permutation of `pairs` complex values
-// (a power of two): 2^floor(log2(pairs) / 2), never more than sqrt(pairs).
-int32_t BitReversalOffsetCount(int32_t pairs);
-
 // Builds the twiddle table of nw floats (nw = n/4) at the start of the table area: taken as
 // nw/2 complex values, entry q holds exp(i·2πq/(2nw)) before the table is put into
 // bit-reversed order, so that block b of every butterfly stage finds its twiddle at entry b.
@@ -24,7 +20,8 @@ void MakeTwiddleTable(int32_t nw, int32_t* indexWork, float* twiddles);
 // c[j] = cos(2πj/n)/2 and c[nc-j] = sin(2πj/n)/2. Sets the second size entry to nc.
 void MakeCosineTable(int32_t nc, int32_t* indexWork, float* cosines);
 
-// Writes the bit-reversal offsets for `pairs` complex values into offsets[0...].
+// Writes the bit-reversal offsets for `pairs` complex values (a power of two) into
+// offsets[0...]: 2^floor(log2(pairs)/2) entries, never more than sqrt(pairs).
 void MakeBitReversalOffsets(int32_t pairs, int32_t* offsets);
 
 // Puts `pairs` complex values (real part at the even index) into bit-reversed order, using

@@ -17,8 +17,8 @@ void ScaleToRmsVolts(int32_t n, float* transform)
         transform[j] = transform[j] * kRmsScale * perSample;
 }
 
-void ApplyWindow(const TmyFFT& fft, const AnalysisSettings& settings, int32_t n,
-                 const float* input, float* output)
+void ApplyWindow(const TmyFFT& fft, const AnalysisSettings& settings, int32_t n, const float* input,
+                 float* output)
 {
     switch (settings.whichWindowFunc) {
     case 1:

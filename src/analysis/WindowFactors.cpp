@@ -44,14 +44,13 @@ FlatTopFactors FlatTopFactorsAt(int32_t i, int32_t n)
     return {0.54f + 0.46f * cosine, sinc};
 }
 
-WindowFactorCache::WindowFactorCache()
-    : m_weights(kLargestTransform), m_sincs(kLargestTransform)
-{
-}
+WindowFactorCache::WindowFactorCache() : m_weights(kLargestTransform), m_sincs(kLargestTransform) {}
 
 void WindowFactorCache::apply(WindowShape shape, int32_t n, const float* input, float scale,
                               float* output)
 {
+    if (n <= 0)
+        return;
     const int32_t capacity = static_cast<int32_t>(m_weights.size());
     const bool kept = shape == m_shape && n == m_count;
     // A count beyond the reserved room is windowed piece by piece and nothing is kept.

@@ -121,8 +121,9 @@ TEST(RealTransform, PackedLayout)
             {"constant", [](int32_t, int32_t, int32_t) { return 1.0; }, 0, double(n)},
             {"alternating", [](int32_t j, int32_t, int32_t) { return j % 2 ? -1.0 : 1.0; }, 1,
              double(n)},
-            {"cosine", [](int32_t j, int32_t k, int32_t n) { return std::cos(2 * M_PI * j * k / n); },
-             2 * k, n / 2.0},
+            {"cosine",
+             [](int32_t j, int32_t k, int32_t n) { return std::cos(2 * M_PI * j * k / n); }, 2 * k,
+             n / 2.0},
             {"sine", [](int32_t j, int32_t k, int32_t n) { return std::sin(2 * M_PI * j * k / n); },
              2 * k + 1, n / 2.0},
         };
@@ -134,7 +135,8 @@ TEST(RealTransform, PackedLayout)
             areas.transform(data);
             for (int32_t i = 0; i < n; ++i) {
                 const double expected = i == c.index ? c.value : 0.0;
-                ASSERT_NEAR(data[i], expected, tolerance) << c.name << ", n = " << n << ", i = " << i;
+                ASSERT_NEAR(data[i], expected, tolerance)
+                    << c.name << ", n = " << n << ", i = " << i;
             }
         }
     }
@@ -223,7 +225,8 @@ TEST(RealTransform, TableContents)
         for (int32_t b = 0; b < nw / 2; ++b) {
             const double angle = 2.0 * M_PI * ReverseBits(b, bits) / (n / 2);
             ASSERT_NEAR(w[2 * b], std::cos(angle), 2 * kEpsilon) << "n = " << n << ", b = " << b;
-            ASSERT_NEAR(w[2 * b + 1], std::sin(angle), 2 * kEpsilon) << "n = " << n << ", b = " << b;
+            ASSERT_NEAR(w[2 * b + 1], std::sin(angle), 2 * kEpsilon)
+                << "n = " << n << ", b = " << b;
         }
         const int32_t nc = n / 4;
         const float* c = w + nw;
@@ -245,8 +248,8 @@ TEST(RealTransform, RealFFTRefusesWhatItCannotDo)
         int32_t n;
         int32_t direction;
     };
-    const Case refused[] = {{1024, 0},  {1024, -1}, {1024, 2}, {0, 1},    {1, 1},      {2, 1},
-                            {3, 1},     {6, 1},     {1000, 1}, {-4, 1},   {524288, 1}, {1 << 30, 1}};
+    const Case refused[] = {{1024, 0}, {1024, -1}, {1024, 2}, {0, 1},  {1, 1},      {2, 1},
+                            {3, 1},    {6, 1},     {1000, 1}, {-4, 1}, {524288, 1}, {1 << 30, 1}};
     for (const Case& c : refused) {
         std::vector<float> data(16, 0.5f);
         std::vector<int32_t> indexWork(kIndexWorkCapacity, 9);
@@ -259,8 +262,8 @@ TEST(RealTransform, RealFFTRefusesWhatItCannotDo)
     }
     std::vector<float> data = RandomSamples(1024, 2);
     TransformAreas areas;
-    EXPECT_TRUE(fft.RealFFT(1024, kForward, data.data(), areas.indexWork.data(),
-                            areas.tableArea.data()));
+    EXPECT_TRUE(
+        fft.RealFFT(1024, kForward, data.data(), areas.indexWork.data(), areas.tableArea.data()));
 }
 
 } // namespace

@@ -72,7 +72,8 @@ double ReferenceWeight(int32_t whichWindowFunc, int32_t i, int32_t n)
         return 0.54 - 0.46 * std::cos(phase);
     case 3: {
         const double b = (i + 0.5 - n / 2.0) / n;
-        return std::sin(4.0 * M_PI * b) / (4.0 * M_PI * b) * (0.54 + 0.46 * std::cos(2.0 * M_PI * b));
+        return std::sin(4.0 * M_PI * b) / (4.0 * M_PI * b) *
+               (0.54 + 0.46 * std::cos(2.0 * M_PI * b));
     }
     default:
         return 1.0;

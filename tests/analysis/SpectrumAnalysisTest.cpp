@@ -90,9 +90,8 @@ TEST_F(SpectrumAnalysisTest, BinCentredSine)
         double factor; // reading / 0.7071 beyond the mean weight
     };
     const Case cases[] = {
-        {0, false, 1.0},         {0, true, 1.0},          {1, false, 1.0},
-        {1, true, 1.632993162},  {2, false, 1.0},         {2, true, 1.586302721},
-        {3, false, 1.0},         {3, true, 2.228422982},
+        {0, false, 1.0}, {0, true, 1.0},         {1, false, 1.0}, {1, true, 1.632993162},
+        {2, false, 1.0}, {2, true, 1.586302721}, {3, false, 1.0}, {3, true, 2.228422982},
     };
     load(1024, SineOnBin100);
     for (const Case& c : cases) {
@@ -224,15 +223,16 @@ TEST_F(SpectrumAnalysisTest, EveryOptionMatchesTheReference)
         std::vector<float> volts(n);
         for (int32_t i = 0; i < n; ++i) {
             const double t = static_cast<double>(i) / n;
-            volts[i] = static_cast<float>(0.3 + 0.8 * std::sin(2.0 * M_PI * 0.0979 * n * t) +
-                                          0.01 * std::sin(2.0 * M_PI * (n / 8) * t) +
-                                          noise(generator));
+            volts[i] =
+                static_cast<float>(0.3 + 0.8 * std::sin(2.0 * M_PI * 0.0979 * n * t) +
+                                   0.01 * std::sin(2.0 * M_PI * (n / 8) * t) + noise(generator));
         }
         load(volts);
         for (int32_t window = 0; window <= 3; ++window) {
             const std::vector<double> weights = test::ReferenceWindow(window, n);
             for (bool dcCut : {false, true}) {
-                const std::vector<double> reference = test::ReferenceSpectrum(volts, dcCut, weights);
+                const std::vector<double> reference =
+                    test::ReferenceSpectrum(volts, dcCut, weights);
                 for (bool correct : {false, true}) {
                     options(dcCut, window, correct);
                     analyse();

@@ -118,7 +118,8 @@ TEST_F(TmyFFTTest, CorrectionsAreTheReciprocalRms)
             const double w = test::ReferenceWeight(window.index, i, n);
             sumOfSquares += w * w;
         }
-        EXPECT_NEAR(window.correction, 1.0 / std::sqrt(sumOfSquares / n), 4e-7 * static_cast<double>(window.correction))
+        EXPECT_NEAR(window.correction, 1.0 / std::sqrt(sumOfSquares / n),
+                    4e-7 * static_cast<double>(window.correction))
             << window.name;
     }
 }
@@ -145,8 +146,8 @@ TEST_F(TmyFFTTest, KeptWindowFactorsGiveBitIdenticalResults)
         int32_t window;
         int32_t n;
     };
-    const Call calls[] = {{0, 1024}, {0, 1024}, {1, 1024}, {0, 4096}, {2, 4096}, {2, 4096},
-                          {0, 262144}, {2, 262144}, {2, 1024}, {1, 8}, {0, 1024}};
+    const Call calls[] = {{0, 1024},   {0, 1024},   {1, 1024}, {0, 4096}, {2, 4096}, {2, 4096},
+                          {0, 262144}, {2, 262144}, {2, 1024}, {1, 8},    {0, 1024}};
     for (const Call& call : calls) {
         const WindowCase& window = kWindows[call.window];
         const std::vector<float> x = RandomSamples(call.n, call.n + call.window);
