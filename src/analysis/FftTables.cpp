@@ -1,0 +1,136 @@
+#include "analysis/FftTables.h"
+
+#include <cmath>
+#include <utility>
+
+namespace korvex {
+namespace {
+
+int32_t Log2(int32_t powerOfTwo)
+{
+    int32_t bits = 0;
+    while ((1 << bits) < powerOfTwo)
+        ++bits;
+    return bits;
+}
+
+// The angle step arctan(1)/parts, rounded to single precision: every angle of both tables is
+// a single-precision multiple of it, and its sine and cosine are taken in double precision.
+float AngleStep(int32_t parts)
+{
+    return static_cast<float>(std::atan(1.0) / parts);
+}
+
+float Cosine(float angle)
+{
+    return static_cast<float>(std::cos(static_cast<double>(angle)));
+}
+
+float Sine(float angle)
+{
+    return static_cast<float>(std::sin(static_cast<double>(angle)));
+}
+
+void SwapPair(float* data, int32_t i, int32_t j)
+{
+    std::swap(data[i], data[j]);
+    std::swap(data[i + 1], data[j + 1]);
+}
+
+} // namespace
+
+void MakeTwiddleTable(int32_t nw, int32_t* indexWork, float* twiddles)
+{
+    indexWork[0] = nw;
+    indexWork[1] = 1;
+    if (nw <= 2)
+        return;
+    const int32_t nwh = nw / 2;
+    const float delta = AngleStep(nwh);
+    twiddles[0] = 1.0f;
+    twiddles[1] = 0.0f;
+    twiddles[nwh] = Cosine(delta * static_cast<float>(nwh));
+    twiddles[nwh + 1] = twiddles[nwh];
+    for (int32_t j = 2; j < nwh; j += 2) {
+        const float angle = delta * static_cast<float>(j);
+        const float x = Cosine(angle);
+        const float y = Sine(angle);
+        twiddles[j] = x;
+        twiddles[j + 1] = y;
+        twiddles[nw - j] = y;
+        twiddles[nw - j + 1] = x;
+    }
+    MakeBitReversalOffsets(nw / 2, indexWork + 2);
+    BitReverse(nw / 2, indexWork + 2, twiddles);
+}
+
+void MakeCosineTable(int32_t nc, int32_t* indexWork, float* cosines)
+{
+    indexWork[1] = nc;
+    if (nc <= 1)
+        return;
+    const int32_t nch = nc / 2;
+    const float delta = AngleStep(nch);
+    cosines[0] = Cosine(delta * static_cast<float>(nch));
+    cosines[nch] = 0.5f * cosines[0];
+    for (int32_t j = 1; j < nch; ++j) {
+        const float angle = delta * static_cast<float>(j);
+        cosines[j] = 0.5f * Cosine(angle);
+        cosines[nc - j] = 0.5f * Sine(angle);
+    }
+}
+
+// A complex index of b bits is split into hi (k bits), mid (b - 2k bits, none or one) and
+// lo (k bits); its reversal is rev(lo), mid, rev(hi). The offsets hold rev(lo) already placed
+// in the top bits, as a float index, so the permutation needs only a sqrt-sized table.
+void MakeBitReversalOffsets(int32_t pairs, int32_t* offsets)
+{
+    const int32_t bits = Log2(pairs);
+    const int32_t half = 1 << (bits / 2);
+    const int32_t topShift = bits - bits / 2 + 1; // complex index -> float index of the top part
+    offsets[0] = 0;
+    for (int32_t length = 1; length < half; length *= 2) {
+        const int32_t reversedLength = half / (2 * length);
+        for (int32_t x = 0; x < length; ++x)
+            offsets[length + x] = offsets[x] + reversedLength;
+    }
+    for (int32_t x = 0; x < half; ++x)
+        offsets[x] <<= topShift;
+}
+
+// Values are swapped tile by tile. A tile is 8 rows (the top bits of hi) of 8 consecutive
+// values (the bottom bits of lo), one cache line each; the reversed indices of a tile form
+// another tile whose rows are consecutive values too. Swapping row by row instead walks
+// strides of many kilobytes, powers of two that keep evicting each other from the cache.
+void BitReverse(int32_t pairs, const int32_t* offsets, float* data)
+{
+    const int32_t bits = Log2(pairs);
+    if (bits < 2)
+        return;
+    const int32_t lowBits = bits / 2;
+    const int32_t middles = 1 << (bits - 2 * lowBits);
+    const int32_t topShift = bits - lowBits + 1;
+    const int32_t tileBits = lowBits < 3 ? lowBits : 3;
+    const int32_t tileSide = 1 << tileBits;
+    const int32_t tiles = 1 << (lowBits - tileBits);
+    for (int32_t mid = 0; mid < middles; ++mid) {
+        for (int32_t hiLow = 0; hiLow < tiles; ++hiLow) {
+            for (int32_t loHigh = 0; loHigh < tiles; ++loHigh) {
+                for (int32_t u = 0; u < tileSide; ++u) {
+                    const int32_t hi = u * tiles + hiLow;
+                    const int32_t rowStart =
+                        2 * (((hi * middles + mid) << lowBits) + loHigh * tileSide);
+                    const int32_t columnBase = 2 * ((mid << lowBits) + (offsets[hi] >> topShift));
+                    for (int32_t v = 0; v < tileSide; ++v) {
+                        const int32_t i = rowStart + 2 * v;
+                        const int32_t j = columnBase + offsets[loHigh * tileSide + v];
+                        if (i < j)
+                            SwapPair(data, i, j);
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace korvex

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "analysis/AnalysisSettings.h"
+#include "analysis/TmyFFT.h"
+#include "app/core/MeasureData.h"
+#include "app/core/MeasureState.h"
+
+namespace korvex {
+
+// Scaling of the packed transform to RMS volts: the DC term is divided by N, every other term
+// multiplied by this decimal (not the exact square root of 2) and divided by N.
+constexpr float kRmsScale = 1.414213562f;
+
+// The analysis pass of one data record: DC removal (fDCCut_FFT) into the DC-cut buffer, the
+// window (whichWindowFunc, correction by fWinFuncAdjust) into the transform buffer, the real
+// FFT, the scaling to RMS volts and the amplitude spectrum into record.spectrum (N/2 lines).
+// The record's volts, count and deltaF stay as they are; the scratch buffers are overwritten.
+// A window index other than 1..3 is the rectangular window, which never corrects.
+//
+// The record's count must be a power of two the transform handles (4 .. 262144); the unit and
+// the data files give 1024 .. 262144. Any other count leaves the spectrum untouched; an empty
+// record with DC removal on meets DCCut's division-by-zero warning.
+void RunSpectrumAnalysis(const TmyFFT& fft, const AnalysisSettings& settings,
+                         const AnalysisScratch& scratch, TMeasureData& record);
+
+} // namespace korvex
