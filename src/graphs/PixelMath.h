@@ -28,6 +28,11 @@ inline int32_t TruncToPixel(double value)
     return static_cast<int32_t>(value);
 }
 
+inline int32_t TruncToPixel(float value)
+{
+    return TruncToPixel(static_cast<double>(value));
+}
+
 // A settings colour 0x00BBGGRR as an opaque Qt colour value.
 constexpr QRgb ToQRgb(TColor color)
 {

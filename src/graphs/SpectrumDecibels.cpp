@@ -1,0 +1,67 @@
+#include "graphs/SpectrumDecibels.h"
+
+#include "graphs/PixelMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvex {
+namespace {
+
+float decibelsOf(float ratio)
+{
+    return static_cast<float>(20.0 * std::log10(static_cast<double>(ratio)));
+}
+
+} // namespace
+
+DecibelConversion::DecibelConversion(const AnalysisSettings& settings, float zeroDbAmplitude)
+    : m_absolute(settings.fAbsoGraph != 0),
+      m_floor(static_cast<float>(ScaleDecibels(settings.index_dB_min))),
+      m_threshold(static_cast<float>(std::pow(10.0, static_cast<double>(m_floor) / 20.0))),
+      m_zeroDbAmplitude(zeroDbAmplitude)
+{
+}
+
+float DecibelConversion::operator()(float amplitude) const
+{
+    if (!(amplitude > 0.0f))
+        return m_floor;
+    if (m_absolute)
+        return amplitude > m_threshold ? decibelsOf(amplitude) : m_floor;
+    // Without a positive 0-dB amplitude nothing can be relative to it.
+    if (!(m_zeroDbAmplitude > 0.0f))
+        return m_floor;
+    const float ratio = amplitude / m_zeroDbAmplitude;
+    return ratio > m_threshold ? decibelsOf(ratio) : m_floor;
+}
+
+BinRange SpectrumBinRange(const SpectrumAxes& axes, float deltaF, int32_t binCount)
+{
+    BinRange range;
+    const int32_t lastBin = binCount - 1;
+    if (lastBin < 1 || !(deltaF > 0.0f) || !std::isfinite(deltaF))
+        return range;
+    if (!axes.logarithmic) {
+        range.first = 1;
+        range.last = std::min(TruncToPixel(axes.fE / deltaF), lastBin);
+        return range;
+    }
+    // Smallest k in [from, lastBin] with k * df >= f; the estimate only saves the walk.
+    auto firstReaching = [&](float f, int32_t from) {
+        const double estimate = std::ceil(static_cast<double>(f) / static_cast<double>(deltaF));
+        int32_t k = std::clamp(TruncToPixel(estimate), from, lastBin);
+        while (k > from && BinFrequency(k - 1, deltaF) >= f)
+            --k;
+        while (k < lastBin && BinFrequency(k, deltaF) < f)
+            ++k;
+        return k;
+    };
+    range.first = firstReaching(axes.fS, 1);
+    if (range.first > 1)
+        --range.first;
+    range.last = firstReaching(axes.fE, range.first);
+    return range;
+}
+
+} // namespace korvex

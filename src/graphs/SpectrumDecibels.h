@@ -1,0 +1,43 @@
+#pragma once
+
+#include "analysis/AnalysisSettings.h"
+#include "graphs/SpectrumScale.h"
+
+#include <cstdint>
+
+namespace korvex {
+
+// Amplitudes in volts rms to the decibels the spectrum graph and the peak readout show:
+// dBV on the absolute scale, dB relative to the 0-dB amplitude (the largest line of the
+// measurement) on the relative one. Anything at or below the floor of the axis, and anything
+// not positive, reads Floor, so it sits on the row just below the bitmap.
+class DecibelConversion
+{
+public:
+    DecibelConversion(const AnalysisSettings& settings, float zeroDbAmplitude);
+
+    float operator()(float amplitude) const;
+    float floor() const { return m_floor; }
+
+private:
+    bool m_absolute;
+    float m_floor;
+    float m_threshold; // 10^(Floor / 20), single precision
+    float m_zeroDbAmplitude;
+};
+
+// The bins a curve runs over: segments from bin `first` to bin `last`. On the logarithmic
+// axis the curve starts one bin left of the axis start and ends at the first bin at or past
+// its end; on the linear axis it runs from bin 1 to the axis end. Both stop at the last
+// bin, n - 1.
+struct BinRange
+{
+    int32_t first = 1;
+    int32_t last = 0;
+
+    int32_t vertexCount() const { return last >= first ? last - first + 1 : 0; }
+};
+
+BinRange SpectrumBinRange(const SpectrumAxes& axes, float deltaF, int32_t binCount);
+
+} // namespace korvex
