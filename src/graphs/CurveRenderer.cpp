@@ -103,7 +103,8 @@ void CurveRenderer::drawSegments(QImage& image, const QPoint* vertices, int32_t 
 {
     if (count < 2 || image.isNull())
         return;
-    if (penWidth > 1 || image.format() != QImage::Format_RGB32) {
+    if (penWidth > 1 || image.format() != QImage::Format_RGB32 ||
+        m_thinLines == ThinLines::QPainterSegments) {
         drawWithPainter(image, vertices, count, color, mode, penWidth);
         return;
     }
@@ -120,13 +121,52 @@ void CurveRenderer::drawSegments(QImage& image, const QPoint* vertices, int32_t 
         m_dirtyTop.assign(static_cast<size_t>(m_width), m_height);
         m_dirtyBottom.assign(static_cast<size_t>(m_width), -1);
     }
-    m_hasSpan = false;
-    for (int32_t i = 0; i + 1 < count; ++i)
-        rasterSegment(vertices[i], vertices[i + 1]);
-    flushSpan();
+    drawColumnRuns(vertices, count);
     if (mode == PenMode::Xor)
         applyCoverage();
     m_bits = nullptr;
+}
+
+void CurveRenderer::drawColumnRuns(const QPoint* vertices, int32_t count)
+{
+    // Consecutive segments standing in one pixel column, as nearly all segments of a dense
+    // curve do, form a connected chain: together they cover the rows from its lowest to its
+    // highest vertex, clipped to the bitmap. So such a chain costs a comparison per vertex
+    // and one run at its end; exact, as the clip never moves a vertical line sideways.
+    m_run = {kNoRun, 0, 0};
+    int32_t chainX = vertices[0].x();
+    int32_t chainLow = vertices[0].y();
+    int32_t chainHigh = chainLow;
+    bool chainHasSegment = false;
+    for (int32_t i = 1; i < count; ++i) {
+        const QPoint to = vertices[i];
+        if (to.x() == chainX) {
+            chainLow = std::min(chainLow, to.y());
+            chainHigh = std::max(chainHigh, to.y());
+            chainHasSegment = true;
+            continue;
+        }
+        if (chainHasSegment)
+            addChain(chainX, chainLow, chainHigh);
+        rasterSlanted(vertices[i - 1], to);
+        chainX = to.x();
+        chainLow = to.y();
+        chainHigh = chainLow;
+        chainHasSegment = false;
+    }
+    if (chainHasSegment)
+        addChain(chainX, chainLow, chainHigh);
+    flush(m_run);
+}
+
+void CurveRenderer::addChain(int32_t x, int32_t low, int32_t high)
+{
+    if (x < 0 || x >= m_width)
+        return;
+    const int32_t top = std::max(low, 0);
+    const int32_t bottom = std::min(high, m_height - 1);
+    if (top <= bottom)
+        addSpan(x, top, bottom);
 }
 
 void CurveRenderer::drawWithPainter(QImage& image, const QPoint* vertices, int32_t count,
@@ -142,23 +182,12 @@ void CurveRenderer::drawWithPainter(QImage& image, const QPoint* vertices, int32
         painter.drawLine(vertices[i], vertices[i + 1]);
 }
 
-void CurveRenderer::rasterSegment(QPoint from, QPoint to)
+void CurveRenderer::rasterSlanted(QPoint from, QPoint to)
 {
     const int32_t x1 = from.x();
     const int32_t y1 = from.y();
     const int32_t x2 = to.x();
     const int32_t y2 = to.y();
-    // Most segments of a dense curve stand in one pixel column: one run, no stepping. Exact
-    // because such a line is never moved sideways by the clip.
-    if (x1 == x2) {
-        if (x1 < 0 || x1 >= m_width)
-            return;
-        const int32_t top = std::max(std::min(y1, y2), 0);
-        const int32_t bottom = std::min(std::max(y1, y2), m_height - 1);
-        if (top <= bottom)
-            addSpan(x1, top, bottom);
-        return;
-    }
     if (y1 == y2) {
         if (y1 < 0 || y1 >= m_height)
             return;
@@ -241,36 +270,32 @@ void CurveRenderer::rasterClipped(double x1, double y1, double x2, double y2)
 
 void CurveRenderer::addSpan(int32_t x, int32_t top, int32_t bottom)
 {
-    if (m_hasSpan && x == m_spanX && top <= m_spanBottom + 1 && bottom + 1 >= m_spanTop) {
-        m_spanTop = std::min(m_spanTop, top);
-        m_spanBottom = std::max(m_spanBottom, bottom);
+    if (m_run.joins(x, top, bottom)) {
+        m_run.top = std::min(m_run.top, top);
+        m_run.bottom = std::max(m_run.bottom, bottom);
         return;
     }
-    flushSpan();
-    m_hasSpan = true;
-    m_spanX = x;
-    m_spanTop = top;
-    m_spanBottom = bottom;
+    flush(m_run);
+    m_run = {x, top, bottom};
 }
 
-void CurveRenderer::flushSpan()
+void CurveRenderer::flush(const Run& run)
 {
-    if (!m_hasSpan)
+    if (run.x == kNoRun)
         return;
-    m_hasSpan = false;
-    const int32_t rows = m_spanBottom - m_spanTop + 1;
+    const int32_t rows = run.bottom - run.top + 1;
     if (m_mode == PenMode::Xor) {
-        const size_t column = static_cast<size_t>(m_spanX) * static_cast<size_t>(m_height);
-        std::memset(&m_coverage[column + static_cast<size_t>(m_spanTop)], 1,
+        const size_t column = static_cast<size_t>(run.x) * static_cast<size_t>(m_height);
+        std::memset(&m_coverage[column + static_cast<size_t>(run.top)], 1,
                     static_cast<size_t>(rows));
-        int32_t& top = m_dirtyTop[static_cast<size_t>(m_spanX)];
-        int32_t& bottom = m_dirtyBottom[static_cast<size_t>(m_spanX)];
-        top = std::min(top, m_spanTop);
-        bottom = std::max(bottom, m_spanBottom);
+        int32_t& top = m_dirtyTop[static_cast<size_t>(run.x)];
+        int32_t& bottom = m_dirtyBottom[static_cast<size_t>(run.x)];
+        top = std::min(top, run.top);
+        bottom = std::max(bottom, run.bottom);
         return;
     }
     // Copy and mask give the same pixel however often it is drawn, so runs go straight in.
-    uint32_t* pixel = m_bits + static_cast<ptrdiff_t>(m_spanTop) * m_stride + m_spanX;
+    uint32_t* pixel = m_bits + static_cast<ptrdiff_t>(run.top) * m_stride + run.x;
     if (m_mode == PenMode::Copy) {
         for (int32_t i = 0; i < rows; ++i, pixel += m_stride)
             *pixel = m_color;

@@ -34,17 +34,47 @@ QPainter::CompositionMode CompositionModeFor(PenMode mode);
 class CurveRenderer
 {
 public:
+    // How one-pixel curves on RGB32 bitmaps are drawn: folded into column runs, or segment
+    // by segment with QPainter, the picture the runs reproduce and the speed they are
+    // measured against.
+    enum class ThinLines
+    {
+        ColumnRuns,
+        QPainterSegments,
+    };
+
+    explicit CurveRenderer(ThinLines thinLines = ThinLines::ColumnRuns) : m_thinLines(thinLines) {}
+
     void drawSegments(QImage& image, const QPoint* vertices, int32_t count, QRgb color,
                       PenMode mode, int penWidth);
 
 private:
     void drawWithPainter(QImage& image, const QPoint* vertices, int32_t count, QRgb color,
                          PenMode mode, int penWidth) const;
-    void rasterSegment(QPoint from, QPoint to);
+    void rasterSlanted(QPoint from, QPoint to);
     void rasterClipped(double x1, double y1, double x2, double y2);
+    // Rows top..bottom of column x; x == kNoRun marks no run.
+    struct Run
+    {
+        int32_t x;
+        int32_t top;
+        int32_t bottom;
+
+        // True when the rows touch or overlap this run's, so the two are one run.
+        bool joins(int32_t column, int32_t from, int32_t to) const
+        {
+            return column == x && from <= bottom + 1 && to + 1 >= top;
+        }
+    };
+    static constexpr int32_t kNoRun = -1;
+
+    void drawColumnRuns(const QPoint* vertices, int32_t count);
+    void addChain(int32_t x, int32_t low, int32_t high);
     void addSpan(int32_t x, int32_t top, int32_t bottom);
-    void flushSpan();
+    void flush(const Run& run);
     void applyCoverage();
+
+    ThinLines m_thinLines;
 
     // Target of the drawing in progress.
     uint32_t* m_bits = nullptr;
@@ -54,11 +84,8 @@ private:
     PenMode m_mode = PenMode::Copy;
     uint32_t m_color = 0;
 
-    // The run being collected: rows m_spanTop..m_spanBottom of column m_spanX.
-    bool m_hasSpan = false;
-    int32_t m_spanX = 0;
-    int32_t m_spanTop = 0;
-    int32_t m_spanBottom = 0;
+    // The run being collected.
+    Run m_run{kNoRun, 0, 0};
 
     // XOR mode only: pixels covered so far, column by column, and each column's covered rows.
     std::vector<uint8_t> m_coverage;

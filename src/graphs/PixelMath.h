@@ -4,7 +4,6 @@
 
 #include <QRgb>
 
-#include <cmath>
 #include <cstdint>
 
 namespace korvex {
@@ -16,21 +15,19 @@ namespace korvex {
 constexpr double kPixelLimit = 1.0e9;
 
 // A real coordinate as a pixel position, truncated toward zero as every graph coordinate is;
-// saturated at kPixelLimit, and 0 for a value that is not a number.
+// saturated at kPixelLimit, and a value that is not a number goes to -kPixelLimit (the
+// comparisons are written so that it fails the first one).
 inline int32_t TruncToPixel(double value)
 {
-    if (std::isnan(value))
-        return 0;
-    if (value > kPixelLimit)
-        return static_cast<int32_t>(kPixelLimit);
-    if (value < -kPixelLimit)
-        return -static_cast<int32_t>(kPixelLimit);
-    return static_cast<int32_t>(value);
+    const double low = -kPixelLimit < value ? value : -kPixelLimit;
+    return static_cast<int32_t>(low < kPixelLimit ? low : kPixelLimit);
 }
 
 inline int32_t TruncToPixel(float value)
 {
-    return TruncToPixel(static_cast<double>(value));
+    constexpr float kLimit = static_cast<float>(kPixelLimit);
+    const float low = -kLimit < value ? value : -kLimit;
+    return static_cast<int32_t>(low < kLimit ? low : kLimit);
 }
 
 // A settings colour 0x00BBGGRR as an opaque Qt colour value.

@@ -8,11 +8,6 @@
 namespace korvex {
 namespace {
 
-float decibelsOf(float ratio)
-{
-    return static_cast<float>(20.0 * std::log10(static_cast<double>(ratio)));
-}
-
 } // namespace
 
 DecibelConversion::DecibelConversion(const AnalysisSettings& settings, float zeroDbAmplitude)
@@ -21,19 +16,6 @@ DecibelConversion::DecibelConversion(const AnalysisSettings& settings, float zer
       m_threshold(static_cast<float>(std::pow(10.0, static_cast<double>(m_floor) / 20.0))),
       m_zeroDbAmplitude(zeroDbAmplitude)
 {
-}
-
-float DecibelConversion::operator()(float amplitude) const
-{
-    if (!(amplitude > 0.0f))
-        return m_floor;
-    if (m_absolute)
-        return amplitude > m_threshold ? decibelsOf(amplitude) : m_floor;
-    // Without a positive 0-dB amplitude nothing can be relative to it.
-    if (!(m_zeroDbAmplitude > 0.0f))
-        return m_floor;
-    const float ratio = amplitude / m_zeroDbAmplitude;
-    return ratio > m_threshold ? decibelsOf(ratio) : m_floor;
 }
 
 BinRange SpectrumBinRange(const SpectrumAxes& axes, float deltaF, int32_t binCount)

@@ -17,7 +17,8 @@ int32_t SpectrumBinCount(const TMeasureData& record)
 }
 
 SpectrumPlot::SpectrumPlot()
-    : m_primary(kSpectrumCapacity), m_overlay(kSpectrumCapacity), m_vertices(kSpectrumCapacity)
+    : m_primary(kSpectrumCapacity), m_overlay(kSpectrumCapacity), m_columns(kSpectrumCapacity),
+      m_vertices(kSpectrumCapacity)
 {
 }
 
@@ -94,11 +95,13 @@ void SpectrumPlot::drawCurve(QImage& bitmap, const std::vector<float>& decibels,
     if (!mapping.canDraw())
         return;
     const int32_t count = range.vertexCount();
+    if (count == 0)
+        return;
+    mapping.binColumns(deltaF, range.first, range.last, m_columns.data());
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t k = range.first + i;
         m_vertices[static_cast<size_t>(i)] =
-            QPoint(mapping.xOf(BinFrequency(k, deltaF)),
-                   mapping.yOf(decibels[static_cast<size_t>(k)]));
+            QPoint(m_columns[static_cast<size_t>(i)],
+                   mapping.yOf(decibels[static_cast<size_t>(range.first + i)]));
     }
     renderer.drawSegments(bitmap, m_vertices.data(), count, color, mode, penWidth);
 }

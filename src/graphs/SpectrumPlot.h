@@ -52,6 +52,7 @@ private:
 
     std::vector<float> m_primary; // decibels of the measured (or only) curve, per bin
     std::vector<float> m_overlay; // decibels of the reference curve, per bin
+    std::vector<int32_t> m_columns;
     std::vector<QPoint> m_vertices;
     int32_t m_primaryBins = 0;
     float m_primaryFloor = 0.0f;

@@ -1,6 +1,7 @@
 #include "graphs/SpectrumScale.h"
 
-#include "graphs/PixelMath.h"
+#include "graphs/Logarithm.h"
+#include "graphs/MonotoneFill.h"
 
 #include <cmath>
 
@@ -44,8 +45,8 @@ SpectrumAxes SpectrumAxesOf(const AnalysisSettings& settings)
 
 SpectrumMapping::SpectrumMapping(const SpectrumAxes& axes, int32_t width, int32_t height)
     : m_axes(axes), m_width(width), m_height(height),
-      m_logStart(std::log10(static_cast<double>(axes.fS))),
-      m_ratio(static_cast<float>(1.0 / (std::log10(static_cast<double>(axes.fE)) - m_logStart)))
+      m_logStart(Log10(static_cast<double>(axes.fS))),
+      m_ratio(static_cast<float>(1.0 / (Log10(static_cast<double>(axes.fE)) - m_logStart)))
 {
 }
 
@@ -53,16 +54,17 @@ int32_t SpectrumMapping::xOf(float frequency) const
 {
     const double f = static_cast<double>(frequency);
     if (m_axes.logarithmic) {
-        return TruncToPixel(static_cast<double>(m_width) * (std::log10(f) - m_logStart) *
+        return TruncToPixel(static_cast<double>(m_width) * (Log10(f) - m_logStart) *
                             static_cast<double>(m_ratio));
     }
     return TruncToPixel(static_cast<double>(m_width) * f / static_cast<double>(m_axes.fE));
 }
 
-int32_t SpectrumMapping::yOf(float decibels) const
+void SpectrumMapping::binColumns(float deltaF, int32_t first, int32_t last,
+                                 int32_t* columns) const
 {
-    const float product = static_cast<float>(m_height) * (m_axes.top - decibels);
-    return TruncToPixel(product / static_cast<float>(10 * m_axes.divisions));
+    FillNonDecreasing(first, last, [this, deltaF](int32_t k) { return xOf(BinFrequency(k, deltaF)); },
+                      columns);
 }
 
 int32_t BinAtX(const AnalysisSettings& settings, int32_t boxWidth, int32_t x, float deltaF)

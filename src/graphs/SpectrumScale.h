@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/AnalysisSettings.h"
+#include "graphs/PixelMath.h"
 
 #include <cstdint>
 
@@ -29,6 +30,12 @@ struct SpectrumAxes
 
 SpectrumAxes SpectrumAxesOf(const AnalysisSettings& settings);
 
+// Frequency of spectrum bin k, in single precision as the curves and readouts use it.
+inline float BinFrequency(int32_t k, float deltaF)
+{
+    return static_cast<float>(k) * deltaF;
+}
+
 // Frequencies and decibels to pixels of a bitmap of the given size. Every result is
 // truncated toward zero; nothing is clamped to the bitmap (the drawing clips).
 class SpectrumMapping
@@ -45,7 +52,16 @@ public:
     int32_t xOf(float frequency) const;
     // trunc(Hb * (Top - v) / (10 D)), the product held in single precision: Top on the upper
     // edge, Floor on the row just below the bitmap.
-    int32_t yOf(float decibels) const;
+    int32_t yOf(float decibels) const
+    {
+        const float product = static_cast<float>(m_height) * (m_axes.top - decibels);
+        return TruncToPixel(product / static_cast<float>(10 * m_axes.divisions));
+    }
+
+    // xOf(k * deltaF) of bins first..last into columns[0 .. last - first], evaluated only
+    // where the column changes (FillNonDecreasing): a column of the logarithmic axis holds up
+    // to hundreds of bins.
+    void binColumns(float deltaF, int32_t first, int32_t last, int32_t* columns) const;
 
 private:
     SpectrumAxes m_axes;
@@ -54,12 +70,6 @@ private:
     double m_logStart; // log10 fS in double precision for the bin positions
     float m_ratio;     // R
 };
-
-// Frequency of spectrum bin k, in single precision as the curves and readouts use it.
-inline float BinFrequency(int32_t k, float deltaF)
-{
-    return static_cast<float>(k) * deltaF;
-}
 
 // The spectrum bin under the horizontal position x of a spectrum box w pixels wide, or -1
 // when the axis cannot be mapped (equal logarithmic end points) or the step is not positive.

@@ -1,5 +1,6 @@
 #include "graphs/WavePlot.h"
 
+#include "graphs/MonotoneFill.h"
 #include "graphs/PixelMath.h"
 #include "graphs/SpectrumGrid.h"
 
@@ -21,7 +22,7 @@ int32_t sampleCount(const TMeasureData& record)
 
 } // namespace
 
-WavePlot::WavePlot() : m_vertices(kWaveCapacity) {}
+WavePlot::WavePlot() : m_columns(kWaveCapacity), m_vertices(kWaveCapacity) {}
 
 void WavePlot::drawGrid(QImage& bitmap, float timeSpan, const AnalysisSettings& settings,
                         CurveRenderer& renderer, int penWidth)
@@ -68,13 +69,23 @@ VerticalMapping WavePlot::takeMapping(const CodeRange& codes, const VoltRange& v
     return mapping;
 }
 
-int32_t WavePlot::sampleY(const TMeasureData& record, int32_t i, const VerticalMapping& mapping,
-                          const AnalysisSettings& settings) const
+template <typename ColumnOf>
+void WavePlot::placeSamples(const TMeasureData& record, int32_t count,
+                            const VerticalMapping& mapping, const AnalysisSettings& settings,
+                            ColumnOf columnOf)
 {
-    if (!settings.fSig_Volt)
-        return mapping.yOf(static_cast<float>(record.codes[i]), 0.0f);
+    const int32_t* column = m_columns.data();
+    FillNonDecreasing(0, count - 1, columnOf, m_columns.data());
+    QPoint* vertex = m_vertices.data();
+    if (!settings.fSig_Volt) {
+        // Mean removal never applies to codes.
+        for (int32_t i = 0; i < count; ++i)
+            vertex[i] = QPoint(column[i], mapping.yOf(static_cast<float>(record.codes[i]), 0.0f));
+        return;
+    }
     const float mean = settings.fDCCut_SigGraph ? record.voltMean : 0.0f;
-    return mapping.yOf(record.volts[i], mean);
+    for (int32_t i = 0; i < count; ++i)
+        vertex[i] = QPoint(column[i], mapping.yOf(record.volts[i], mean));
 }
 
 void WavePlot::drawWave(QImage& bitmap, const TMeasureData& record, TColor color,
@@ -87,10 +98,8 @@ void WavePlot::drawWave(QImage& bitmap, const TMeasureData& record, TColor color
                     settings, bitmap.height());
     const int32_t count = sampleCount(record);
     const int64_t width = bitmap.width();
-    for (int32_t i = 0; i < count; ++i) {
-        m_vertices[static_cast<size_t>(i)] =
-            QPoint(static_cast<int32_t>(width * i / count), sampleY(record, i, mapping, settings));
-    }
+    placeSamples(record, count, mapping, settings,
+                 [width, count](int32_t i) { return static_cast<int32_t>(width * i / count); });
     renderer.drawSegments(bitmap, m_vertices.data(), count, ToQRgb(color), PenMode::Copy, 1);
 }
 
@@ -119,11 +128,10 @@ void WavePlot::drawOnTimeAxis(QImage& bitmap, const TMeasureData& record,
     const int32_t count = sampleCount(record);
     const float period = SamplePeriod(record);
     const float width = static_cast<float>(bitmap.width());
-    for (int32_t i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) * period;
-        m_vertices[static_cast<size_t>(i)] =
-            QPoint(TruncToPixel(width * t / m_timeSpan), sampleY(record, i, mapping, settings));
-    }
+    const float span = m_timeSpan;
+    placeSamples(record, count, mapping, settings, [width, period, span](int32_t i) {
+        return TruncToPixel(width * (static_cast<float>(i) * period) / span);
+    });
     renderer.drawSegments(bitmap, m_vertices.data(), count, color, mode, penWidth);
 }
 

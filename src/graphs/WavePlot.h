@@ -55,13 +55,17 @@ private:
     // The vertical mapping of the range the settings show (volts or codes), from `ranges`.
     VerticalMapping takeMapping(const CodeRange& codes, const VoltRange& volts,
                                 const AnalysisSettings& settings, int32_t height);
-    // The y of sample i of a record under the mapping, in volts or codes.
-    int32_t sampleY(const TMeasureData& record, int32_t i, const VerticalMapping& mapping,
-                    const AnalysisSettings& settings) const;
+    // Vertex i of the first `count` samples: column columnOf(i) (which never decreases with
+    // i, so FillNonDecreasing evaluates it only where it changes), and the row of the sample
+    // in volts (without the record's mean when the settings say so) or in codes.
+    template <typename ColumnOf>
+    void placeSamples(const TMeasureData& record, int32_t count, const VerticalMapping& mapping,
+                      const AnalysisSettings& settings, ColumnOf columnOf);
     void drawOnTimeAxis(QImage& bitmap, const TMeasureData& record, const VerticalMapping& mapping,
                         const AnalysisSettings& settings, QRgb color, PenMode mode,
                         CurveRenderer& renderer, int penWidth);
 
+    std::vector<int32_t> m_columns;
     std::vector<QPoint> m_vertices;
     CodeRange m_codes;
     VoltRange m_volts;

@@ -1,6 +1,5 @@
 #include "graphs/WaveScales.h"
 
-#include "graphs/PixelMath.h"
 #include "unit_link/RateTables.h"
 
 #include <algorithm>
@@ -20,10 +19,24 @@ bool holdsSamples(const TMeasureData& record)
 // The codes of a record folded into a range that starts at the converter's far ends.
 void widenByCodes(CodeRange& range, const TMeasureData& record)
 {
-    for (int32_t i = 0; i < record.ad_dnum; ++i) {
-        range.max = std::max(range.max, record.codes[i]);
-        range.min = std::min(range.min, record.codes[i]);
+    // Two pairs of locals: nothing to reload after a store, and two independent chains.
+    int32_t max[2] = {range.max, range.max};
+    int32_t min[2] = {range.min, range.min};
+    const int32_t* codes = record.codes;
+    const int32_t count = record.ad_dnum;
+    int32_t i = 0;
+    for (; i + 1 < count; i += 2) {
+        max[0] = std::max(max[0], codes[i]);
+        min[0] = std::min(min[0], codes[i]);
+        max[1] = std::max(max[1], codes[i + 1]);
+        min[1] = std::min(min[1], codes[i + 1]);
     }
+    if (i < count) {
+        max[0] = std::max(max[0], codes[i]);
+        min[0] = std::min(min[0], codes[i]);
+    }
+    range.max = std::max(max[0], max[1]);
+    range.min = std::min(min[0], min[1]);
 }
 
 float meanToRemove(const TMeasureData& record, bool removeMean)
@@ -117,14 +130,6 @@ VerticalMapping::VerticalMapping(float max, float min, int32_t height)
     : m_span(1.5f * (max - min)), m_offset((max + min) * 0.5f - m_span * 0.5f), m_height(height),
       m_flat(!(m_span > 0.0f) || !std::isfinite(m_span))
 {
-}
-
-int32_t VerticalMapping::yOf(float value, float mean) const
-{
-    if (m_flat)
-        return m_height / 2;
-    return TruncToPixel(static_cast<float>(m_height) *
-                        (1.0f - (value - m_offset - mean) / m_span));
 }
 
 } // namespace korvex

@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisSettings.h"
 #include "app/core/MeasureData.h"
+#include "graphs/PixelMath.h"
 #include "unit_link/AdUnitSettings.h"
 
 #include <cstdint>
@@ -65,7 +66,13 @@ public:
     VerticalMapping(float max, float min, int32_t height);
 
     // trunc(Hb * (1 - (v - O - c) / S)) for a sample v with the record's mean c removed.
-    int32_t yOf(float value, float mean) const;
+    int32_t yOf(float value, float mean) const
+    {
+        if (m_flat)
+            return m_height / 2;
+        return TruncToPixel(static_cast<float>(m_height) *
+                            (1.0f - (value - m_offset - mean) / m_span));
+    }
     float span() const { return m_span; }     // S
     float offset() const { return m_offset; } // O
 

@@ -149,6 +149,41 @@ TEST_F(SpectrumPlotTest, EveryBinIsAVertexAtItsFrequencyAndDecibels)
     EXPECT_FLOAT_EQ(plot.decibels(7), 20.0f * std::log10(1.0e-3f));
 }
 
+TEST(SpectrumPlotFullSize, MatchesSegmentBySegmentDrawingOfEveryBinOnTheLogarithmicAxis)
+{
+    test::Record record;
+    record.resize(262144);
+    record.data.deltaF = 31250.0f / 262144.0f;
+    std::mt19937 random(4);
+    std::uniform_real_distribution<float> level(-7.0f, -0.5f);
+    for (size_t k = 1; k < record.spectrum.size(); ++k)
+        record.spectrum[k] = std::pow(10.0f, level(random));
+    AnalysisSettings settings;
+    settings.index_dB_max = 3; // -10 dBV at the top: the loudest lines leave the bitmap
+    CurveRenderer renderer;
+    SpectrumPlot plot;
+    QImage fast = whiteBitmap();
+    ASSERT_TRUE(plot.drawSpectrum(fast, record.data, 0xFF, settings, renderer, 1));
+
+    QImage expected = whiteBitmap();
+    DrawSpectrumGrid(expected, settings, renderer, 1);
+    const SpectrumMapping mapping(SpectrumAxesOf(settings), kWidth, kHeight);
+    const DecibelConversion toDb(settings, plot.zeroDbAmplitude());
+    const BinRange range = SpectrumBinRange(mapping.axes(), record.data.deltaF, 131072);
+    ASSERT_EQ(range.first, 1);
+    ASSERT_EQ(range.last, 131071);
+    QPainter painter(&expected);
+    painter.setPen(QPen(QColor::fromRgb(qRgb(255, 0, 0)), 1));
+    auto vertex = [&](int32_t k) {
+        return QPoint(mapping.xOf(BinFrequency(k, record.data.deltaF)),
+                      mapping.yOf(toDb(record.spectrum[static_cast<size_t>(k)])));
+    };
+    for (int32_t k = range.first; k < range.last; ++k)
+        painter.drawLine(vertex(k), vertex(k + 1));
+    painter.end();
+    EXPECT_EQ(fast, expected);
+}
+
 TEST_F(SpectrumPlotTest, RelativeScalePutsTheLargestLineOnTheUpperEdgeAndSmallLinesBelowTheBitmap)
 {
     settings.fAbsoGraph = 0;

@@ -2,7 +2,11 @@
 #include "graphs/PixelMath.h"
 #include "graphs/WavePlot.h"
 
+#include <QPainter>
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 #include <vector>
 
@@ -90,6 +94,54 @@ TEST_F(WavePlotTest, EverySampleIsAVertexAtItsOwnColumn)
     EXPECT_EQ(plot.codeRange().max, 9388608);
     EXPECT_EQ(plot.codeRange().min, 7388608);
     EXPECT_FLOAT_EQ(plot.span(), 3000000.0f);
+}
+
+TEST_F(WavePlotTest, FullSizeOverlayMatchesSegmentBySegmentDrawingOfEverySample)
+{
+    test::Record data;
+    test::Record ref;
+    data.resize(262144);
+    ref.resize(131072);
+    ref.data.spsSel = 15; // 0.064 ms: both last 16.8 s
+    std::mt19937 random(6);
+    std::normal_distribution<float> noise(0.0f, 20000.0f);
+    int32_t walk = 0;
+    for (size_t i = 0; i < data.codes.size(); ++i) {
+        walk += static_cast<int32_t>(noise(random) * 0.05f);
+        data.codes[i] = 0x800000 + walk + static_cast<int32_t>(noise(random));
+    }
+    for (size_t i = 0; i < ref.codes.size(); ++i)
+        ref.codes[i] = 0x800000 + static_cast<int32_t>(noise(random) * 3.0f);
+    data.convertCodes();
+    ref.convertCodes();
+    settings.fSig_Volt = 1;
+    settings.fDCCut_SigGraph = 1;
+    plot.drawWaveWithRef(bitmap, data.data, ref.data, settings, renderer, 1);
+
+    QImage expected = whiteBitmap();
+    WavePlot gridOnly;
+    gridOnly.drawGrid(expected, plot.timeSpan(), settings, renderer, 1);
+    const VoltRange range = VoltRangeOf(data.data, ref.data, true);
+    const VerticalMapping mapping(range.max, range.min, kHeight);
+    QPainter painter(&expected);
+    for (const test::Record* record : {&data, &ref}) {
+        const bool isRef = record == &ref;
+        painter.setCompositionMode(isRef ? QPainter::RasterOp_SourceAndDestination
+                                         : QPainter::CompositionMode_Source);
+        painter.setPen(QPen(QColor::fromRgb(ToQRgb(isRef ? settings.PenColorRefGraph
+                                                         : settings.PenColorGraph)),
+                            1));
+        const float period = SamplePeriod(record->data);
+        auto vertex = [&](size_t i) {
+            const float t = static_cast<float>(i) * period;
+            return QPoint(TruncToPixel(static_cast<float>(kWidth) * t / plot.timeSpan()),
+                          mapping.yOf(record->volts[i], record->data.voltMean));
+        };
+        for (size_t i = 0; i + 1 < record->volts.size(); ++i)
+            painter.drawLine(vertex(i), vertex(i + 1));
+    }
+    painter.end();
+    EXPECT_EQ(bitmap, expected);
 }
 
 TEST_F(WavePlotTest, EqualSamplesDrawAFlatLineAcrossTheMiddle)
