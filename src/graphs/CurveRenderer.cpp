@@ -41,8 +41,8 @@ int fixedSlope(int a, int b)
 }
 
 // Clips a line to [xMin, xMax] x [yMin, yMax]; false when nothing of it is left.
-bool clipLine(double& x1, double& y1, double& x2, double& y2, double xMin, double xMax,
-              double yMin, double yMax)
+bool clipLine(double& x1, double& y1, double& x2, double& y2, double xMin, double xMax, double yMin,
+              double yMax)
 {
     if (x1 < xMin) {
         if (x2 <= xMin)
@@ -98,8 +98,8 @@ QPainter::CompositionMode CompositionModeFor(PenMode mode)
     return QPainter::CompositionMode_Source;
 }
 
-void CurveRenderer::drawSegments(QImage& image, const QPoint* vertices, int32_t count,
-                                 QRgb color, PenMode mode, int penWidth)
+void CurveRenderer::drawSegments(QImage& image, const QPoint* vertices, int32_t count, QRgb color,
+                                 PenMode mode, int penWidth)
 {
     if (count < 2 || image.isNull())
         return;

@@ -49,10 +49,6 @@ public:
                       PenMode mode, int penWidth);
 
 private:
-    void drawWithPainter(QImage& image, const QPoint* vertices, int32_t count, QRgb color,
-                         PenMode mode, int penWidth) const;
-    void rasterSlanted(QPoint from, QPoint to);
-    void rasterClipped(double x1, double y1, double x2, double y2);
     // Rows top..bottom of column x; x == kNoRun marks no run.
     struct Run
     {
@@ -68,7 +64,11 @@ private:
     };
     static constexpr int32_t kNoRun = -1;
 
+    void drawWithPainter(QImage& image, const QPoint* vertices, int32_t count, QRgb color,
+                         PenMode mode, int penWidth) const;
     void drawColumnRuns(const QPoint* vertices, int32_t count);
+    void rasterSlanted(QPoint from, QPoint to);
+    void rasterClipped(double x1, double y1, double x2, double y2);
     void addChain(int32_t x, int32_t low, int32_t high);
     void addSpan(int32_t x, int32_t top, int32_t bottom);
     void flush(const Run& run);

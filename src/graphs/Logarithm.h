@@ -41,8 +41,8 @@ inline double Log2(double x)
     const int biased = static_cast<int>(bits >> 52); // the sign bit makes negatives large
     if (biased == 0 || biased >= 0x7FF)
         return logarithm::slowLog2(x);
-    const logarithm::Point& point =
-        logarithm::kTable[(bits >> (52 - logarithm::kTableBits)) & ((1 << logarithm::kTableBits) - 1)];
+    const logarithm::Point& point = logarithm::kTable[(bits >> (52 - logarithm::kTableBits)) &
+                                                      ((1 << logarithm::kTableBits) - 1)];
     bits = (bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull;
     double m = 0.0;
     std::memcpy(&m, &bits, sizeof m);

@@ -7,7 +7,6 @@ namespace korvex {
 SpectrumPeak PeakCursor::showLargest(const float* spectrum, int32_t binCount)
 {
     const SpectrumPeak peak = LargestPeak(spectrum, binCount);
-    m_largestBin = peak.bin;
     m_cursorBin = peak.bin;
     return peak;
 }

@@ -24,10 +24,8 @@ public:
     bool moveTo(int32_t bin, int32_t binCount);
 
     int32_t cursorBin() const { return m_cursorBin; }
-    int32_t largestBin() const { return m_largestBin; }
 
 private:
-    int32_t m_largestBin = 0;
     int32_t m_cursorBin = 0;
 };
 

@@ -69,8 +69,7 @@ float NextGridFrequency(float frequency)
     const float g = belowOne ? 10.0f * frequency : frequency;
     const float scale = powerOfTen(decadeExponent(g));
     const float m = g / scale;
-    static constexpr float kMantissas[] = {1.5f, 2.0f, 3.0f, 4.0f, 5.0f,
-                                           6.0f, 7.0f, 8.0f, 9.0f};
+    static constexpr float kMantissas[] = {1.5f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f};
     float mantissa = 10.0f;
     for (float candidate : kMantissas) {
         if (m < candidate) {
@@ -97,7 +96,8 @@ SpectrumGridLines SpectrumGridOf(const AnalysisSettings& settings, int32_t width
 
     const int32_t n = DecibelGridDivisions(axes.logarithmic, axes.divisions);
     for (int32_t i = 1; i < n; ++i)
-        grid.rows.push_back({static_cast<int32_t>(int64_t{i} * height / n), settings.PenColorSubAxis});
+        grid.rows.push_back(
+            {static_cast<int32_t>(int64_t{i} * height / n), settings.PenColorSubAxis});
 
     if (!axes.frequencyAxisValid())
         return grid;

@@ -9,20 +9,20 @@
 namespace korvex {
 namespace {
 
-constexpr int32_t kFirstLinearEnd = 6;  // 10 Hz
-constexpr int32_t kLastLinearEnd = 16;  // 16 kHz
-constexpr int32_t kLabelGap = 5;        // between the box and the frequency labels
+constexpr int32_t kFirstLinearEnd = 6;   // 10 Hz
+constexpr int32_t kLastLinearEnd = 16;   // 16 kHz
+constexpr int32_t kLabelGap = 5;         // between the box and the frequency labels
 constexpr int32_t kStartLabelReach = 20; // the start label is taken to end here
-constexpr int32_t kMinDecibelIndex = 3; // the bottom can be no higher than -10 dB
+constexpr int32_t kMinDecibelIndex = 3;  // the bottom can be no higher than -10 dB
 
 const char* const kShortSet[kFrequencyLabelCount] = {
-    "0.1Hz", "2", "5", "1Hz", "2", "5", "10Hz", "2", "5",
+    "0.1Hz", "2", "5", "1Hz",  "2", "5", "10Hz",  "2",  "5",
     "100Hz", "2", "5", "1kHz", "2", "5", "10kHz", "16",
 };
 
 const char* const kFullSet[kFrequencyLabelCount] = {
-    "0.1Hz", "0.2Hz", "0.5Hz", "1Hz",   "2Hz",   "5Hz",  "10Hz",  "20Hz",  "50Hz",
-    "100Hz", "200Hz", "500Hz", "1kHz",  "2kHz",  "5kHz", "10kHz", "16kHz",
+    "0.1Hz", "0.2Hz", "0.5Hz", "1Hz",  "2Hz",  "5Hz",  "10Hz",  "20Hz",  "50Hz",
+    "100Hz", "200Hz", "500Hz", "1kHz", "2kHz", "5kHz", "10kHz", "16kHz",
 };
 
 struct LinearSet
@@ -145,9 +145,9 @@ PlaceFrequencyLabels(const AnalysisSettings& settings, const QRect& box,
         } else if (i == settings.index_FreqE) {
             places[i] = {QPoint(left + width - w / 2, top), true}; // centred on the axis end
         } else if (i > settings.index_FreqS && i < settings.index_FreqE) {
-            const float position = (log10Single(ScaleFrequency(i)) - a) *
-                                       static_cast<float>(width) * ratio +
-                                   static_cast<float>(left) - static_cast<float>(w / 2) + 1.0f;
+            const float position =
+                (log10Single(ScaleFrequency(i)) - a) * static_cast<float>(width) * ratio +
+                static_cast<float>(left) - static_cast<float>(w / 2) + 1.0f;
             const int32_t x = TruncToPixel(position);
             const bool fits = x > rightEdge;
             places[i] = {QPoint(x, top), fits};
@@ -172,9 +172,9 @@ PlaceDecibelLabels(const AnalysisSettings& settings, const QRect& box,
     std::array<LabelPlace, kDecibelLabelCount> places;
     for (int32_t i = 0; i < kDecibelLabelCount; ++i) {
         const int32_t halfHeight = std::abs(labels[i].height() / 2);
-        const int32_t y = TruncToPixel(static_cast<float>(i - first) * pitch -
-                                       static_cast<float>(halfHeight)) +
-                          box.top() + 1;
+        const int32_t y =
+            TruncToPixel(static_cast<float>(i - first) * pitch - static_cast<float>(halfHeight)) +
+            box.top() + 1;
         places[i] = {QPoint(box.left() - labels[i].width() - 2, y), false};
     }
 

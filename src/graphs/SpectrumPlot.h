@@ -47,8 +47,8 @@ public:
 
 private:
     void drawCurve(QImage& bitmap, const std::vector<float>& decibels, float deltaF,
-                   const BinRange& range, const SpectrumMapping& mapping, QRgb color,
-                   PenMode mode, CurveRenderer& renderer, int penWidth);
+                   const BinRange& range, const SpectrumMapping& mapping, QRgb color, PenMode mode,
+                   CurveRenderer& renderer, int penWidth);
 
     std::vector<float> m_primary; // decibels of the measured (or only) curve, per bin
     std::vector<float> m_overlay; // decibels of the reference curve, per bin

@@ -37,8 +37,8 @@ SpectrumAxes SpectrumAxesOf(const AnalysisSettings& settings)
     axes.logEnd = log10Single(axes.fE);
     axes.divisions = settings.index_dB_min - settings.index_dB_max;
     // The settings dialog keeps the top at 0 dB on the relative scale, where the top is 0 dB.
-    axes.top = settings.fAbsoGraph ? static_cast<float>(ScaleDecibels(settings.index_dB_max))
-                                   : 0.0f;
+    axes.top =
+        settings.fAbsoGraph ? static_cast<float>(ScaleDecibels(settings.index_dB_max)) : 0.0f;
     axes.floor = static_cast<float>(ScaleDecibels(settings.index_dB_min));
     return axes;
 }
@@ -60,11 +60,10 @@ int32_t SpectrumMapping::xOf(float frequency) const
     return TruncToPixel(static_cast<double>(m_width) * f / static_cast<double>(m_axes.fE));
 }
 
-void SpectrumMapping::binColumns(float deltaF, int32_t first, int32_t last,
-                                 int32_t* columns) const
+void SpectrumMapping::binColumns(float deltaF, int32_t first, int32_t last, int32_t* columns) const
 {
-    FillNonDecreasing(first, last, [this, deltaF](int32_t k) { return xOf(BinFrequency(k, deltaF)); },
-                      columns);
+    FillNonDecreasing(
+        first, last, [this, deltaF](int32_t k) { return xOf(BinFrequency(k, deltaF)); }, columns);
 }
 
 int32_t BinAtX(const AnalysisSettings& settings, int32_t boxWidth, int32_t x, float deltaF)
@@ -74,9 +73,8 @@ int32_t BinAtX(const AnalysisSettings& settings, int32_t boxWidth, int32_t x, fl
         return -1;
     const double a = static_cast<double>(axes.logStart);
     const double b = static_cast<double>(axes.logEnd);
-    const double f = axes.logarithmic
-                         ? std::pow(10.0, a + x * (b - a) / boxWidth)
-                         : x * static_cast<double>(axes.fE) / boxWidth;
+    const double f = axes.logarithmic ? std::pow(10.0, a + x * (b - a) / boxWidth)
+                                      : x * static_cast<double>(axes.fE) / boxWidth;
     return TruncToPixel(f / static_cast<double>(deltaF));
 }
 

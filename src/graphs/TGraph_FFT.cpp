@@ -18,14 +18,13 @@ namespace {
 // Layout of the boxes in the main window, from its outer width W and height H.
 constexpr int kBoxLeft = 56;
 constexpr int kBoxTop = 16;
-constexpr int kWidthAllowance = 196;       // box width W - 196
+constexpr int kWidthAllowance = 196;        // box width W - 196
 constexpr int kSpectrumOnlyAllowance = 120; // spectrum height H - 120 without the waveform
-constexpr int kTwoGraphsAllowance = 145;   // each graph (H - 145) / 2 high with the waveform
-constexpr int kSpectrumBelowWave = 41;     // spectrum top = waveform height + 41
+constexpr int kTwoGraphsAllowance = 145;    // each graph (H - 145) / 2 high with the waveform
+constexpr int kSpectrumBelowWave = 41;      // spectrum top = waveform height + 41
 constexpr int kScreenPenWidth = 1;
 
-template <size_t N>
-std::array<QRect, N> geometries(QLabel* const* labels)
+template <size_t N> std::array<QRect, N> geometries(QLabel* const* labels)
 {
     std::array<QRect, N> rects;
     for (size_t i = 0; i < N; ++i)
@@ -57,8 +56,7 @@ TGraph_FFT::TGraph_FFT(PaintBox* spectrumBox, PaintBox* waveBox, const LabelList
                        const AdUnitSettings& adSettings, const AnalysisSettings& settings,
                        std::function<QSize()> windowOuterSize)
     : m_spectrumBox(spectrumBox), m_waveBox(waveBox), m_labels(labels), m_ref(ref), m_data(data),
-      m_adSettings(adSettings), m_settings(settings),
-      m_windowOuterSize(std::move(windowOuterSize))
+      m_adSettings(adSettings), m_settings(settings), m_windowOuterSize(std::move(windowOuterSize))
 {
     // Until a measurement exists the code axis shows mid-scale +-10 codes (WavePlot's start).
     for (QLabel* label : m_labels)
@@ -132,8 +130,8 @@ void TGraph_FFT::placeSpectrumLabels()
             frequencyLabel(i)->setVisible((*places)[i].visible);
         }
     }
-    if (const auto places = PlaceDecibelLabels(m_settings, box,
-                                               geometries<kDecibelLabelCount>(decibelLabels))) {
+    if (const auto places =
+            PlaceDecibelLabels(m_settings, box, geometries<kDecibelLabelCount>(decibelLabels))) {
         for (int i = 0; i < kDecibelLabelCount; ++i) {
             decibelLabel(i)->move((*places)[i].topLeft);
             decibelLabel(i)->setVisible((*places)[i].visible);
@@ -184,9 +182,8 @@ void TGraph_FFT::UpdateScales()
 
     if (!m_settings.fWaveGraph)
         return;
-    const VerticalLabelTexts vertical = m_settings.fSig_Volt
-                                            ? VoltLabelTexts(m_wave.voltRange())
-                                            : CodeLabelTexts(m_wave.codeRange());
+    const VerticalLabelTexts vertical = m_settings.fSig_Volt ? VoltLabelTexts(m_wave.voltRange())
+                                                             : CodeLabelTexts(m_wave.codeRange());
     setLabelText(waveLabel(kVoltMaxLabel), vertical.max);
     setLabelText(waveLabel(kVoltZeroLabel), vertical.zero);
     setLabelText(waveLabel(kVoltMinLabel), vertical.min);
@@ -227,8 +224,7 @@ void TGraph_FFT::copyGraph(PaintBox& box, const QImage& bitmap)
     QPainter painter(&screen);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     drawFrame(painter, screen.size());
-    painter.drawImage(QPoint(1, 1), bitmap,
-                      QRect(0, 0, screen.width() - 2, screen.height() - 2));
+    painter.drawImage(QPoint(1, 1), bitmap, QRect(0, 0, screen.width() - 2, screen.height() - 2));
     painter.end();
     box.update();
 }
@@ -242,8 +238,7 @@ void TGraph_FFT::CopyToScreen()
 
 void TGraph_FFT::DrawSpectrum(const TMeasureData& source)
 {
-    const TColor color = &source == &m_ref ? m_settings.PenColorRefGraph
-                                           : m_settings.PenColorGraph;
+    const TColor color = &source == &m_ref ? m_settings.PenColorRefGraph : m_settings.PenColorGraph;
     m_spectrum.drawSpectrum(m_spectrumBitmap, source, color, m_settings, m_renderer,
                             kScreenPenWidth);
     copyGraph(*m_spectrumBox, m_spectrumBitmap);
@@ -258,16 +253,14 @@ void TGraph_FFT::DrawSpectrumWithRef()
 
 void TGraph_FFT::DrawWave(const TMeasureData& source)
 {
-    const TColor color = &source == &m_ref ? m_settings.PenColorRefGraph
-                                           : m_settings.PenColorGraph;
+    const TColor color = &source == &m_ref ? m_settings.PenColorRefGraph : m_settings.PenColorGraph;
     m_wave.drawWave(m_waveBitmap, source, color, m_settings, m_renderer);
     copyGraph(*m_waveBox, m_waveBitmap);
 }
 
 void TGraph_FFT::DrawWaveWithRef()
 {
-    m_wave.drawWaveWithRef(m_waveBitmap, m_data, m_ref, m_settings, m_renderer,
-                           kScreenPenWidth);
+    m_wave.drawWaveWithRef(m_waveBitmap, m_data, m_ref, m_settings, m_renderer, kScreenPenWidth);
     copyGraph(*m_waveBox, m_waveBitmap);
 }
 

@@ -17,8 +17,8 @@ VerticalLabelTexts VoltLabelTexts(const VoltRange& range)
         const char* unit;
     };
     static constexpr Band kBands[] = {
-        {0.1f, 2, 1.0, "[V]"},        {0.01f, 1, 1.0e3, "[mV]"},   {0.001f, 2, 1.0e3, "[mV]"},
-        {0.0001f, 3, 1.0e3, "[mV]"},  {0.00001f, 1, 1.0e6, "[uV]"}, {0.000001f, 2, 1.0e6, "[uV]"},
+        {0.1f, 2, 1.0, "[V]"},       {0.01f, 1, 1.0e3, "[mV]"},    {0.001f, 2, 1.0e3, "[mV]"},
+        {0.0001f, 3, 1.0e3, "[mV]"}, {0.00001f, 1, 1.0e6, "[uV]"}, {0.000001f, 2, 1.0e6, "[uV]"},
     };
     static constexpr Band kSmallest = {0.0f, 1, 1.0e9, "[nV]"};
 

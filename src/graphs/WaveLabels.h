@@ -14,10 +14,10 @@ namespace korvex {
 // The six labels of the waveform graph, in the order of the graph label list.
 enum WaveLabelRole : int
 {
-    kVoltMaxLabel,  // LabelVoltmax
-    kVoltZeroLabel, // LabelVoltzero
-    kVoltMinLabel,  // LabelVoltmin
-    kVoltUnitLabel, // LabelVoltUnit
+    kVoltMaxLabel,   // LabelVoltmax
+    kVoltZeroLabel,  // LabelVoltzero
+    kVoltMinLabel,   // LabelVoltmin
+    kVoltUnitLabel,  // LabelVoltUnit
     kTimeStartLabel, // LabelTimeS
     kTimeEndLabel,   // LabelTimeE
     kWaveLabelCount,
@@ -44,7 +44,7 @@ QString FormatTimeSpan(float milliseconds);
 // Places the six labels around the waveform box: the values right-aligned 2 pixels left of
 // it at the rows where the range's maximum, middle and minimum land, the unit centred on its
 // top edge, the time texts under its two ends.
-std::array<QPoint, kWaveLabelCount> PlaceWaveLabels(const QRect& box,
-                                                    const std::array<QSize, kWaveLabelCount>& sizes);
+std::array<QPoint, kWaveLabelCount>
+PlaceWaveLabels(const QRect& box, const std::array<QSize, kWaveLabelCount>& sizes);
 
 } // namespace korvex

@@ -61,11 +61,10 @@ VerticalMapping WavePlot::takeMapping(const CodeRange& codes, const VoltRange& v
     else
         m_codes = codes;
     const VerticalMapping mapping =
-        inVolts ? VerticalMapping(volts.max, volts.min, height)
-                : VerticalMapping(static_cast<float>(codes.max), static_cast<float>(codes.min),
-                                  height);
+        inVolts
+            ? VerticalMapping(volts.max, volts.min, height)
+            : VerticalMapping(static_cast<float>(codes.max), static_cast<float>(codes.min), height);
     m_span = mapping.span();
-    m_offset = mapping.offset();
     return mapping;
 }
 
@@ -115,8 +114,8 @@ void WavePlot::drawWaveWithRef(QImage& bitmap, const TMeasureData& data, const T
                     settings, bitmap.height());
     drawOnTimeAxis(bitmap, data, mapping, settings, ToQRgb(settings.PenColorGraph), PenMode::Copy,
                    renderer, penWidth);
-    drawOnTimeAxis(bitmap, ref, mapping, settings, ToQRgb(settings.PenColorRefGraph),
-                   PenMode::Mask, renderer, penWidth);
+    drawOnTimeAxis(bitmap, ref, mapping, settings, ToQRgb(settings.PenColorRefGraph), PenMode::Mask,
+                   renderer, penWidth);
 }
 
 void WavePlot::drawOnTimeAxis(QImage& bitmap, const TMeasureData& record,

@@ -22,7 +22,7 @@ constexpr QRgb kTimeGridColor = qRgb(192, 192, 192);
 // The waveform graph: one record's samples, or both records' on a common time axis, every
 // sample a vertex, in volts (optionally without each record's mean) or in converter codes.
 // Draws into any bitmap with any pen width, so the screen and the printed report share it.
-// Holds the scale of the last drawing (ranges, span, offset, time span) for the labels.
+// Holds the scale of the last drawing (ranges, span, time span) for the labels.
 class WavePlot
 {
 public:
@@ -48,11 +48,11 @@ public:
     void setCodeRange(const CodeRange& range) { m_codes = range; }
     void setVoltRange(const VoltRange& range) { m_volts = range; }
     float span() const { return m_span; }         // S of the last drawing
-    float offset() const { return m_offset; }     // O of the last drawing
     float timeSpan() const { return m_timeSpan; } // T of the last grid
 
 private:
-    // The vertical mapping of the range the settings show (volts or codes), from `ranges`.
+    // Keeps the range the settings show (volts or codes) as the range of this drawing and
+    // gives its vertical mapping.
     VerticalMapping takeMapping(const CodeRange& codes, const VoltRange& volts,
                                 const AnalysisSettings& settings, int32_t height);
     // Vertex i of the first `count` samples: column columnOf(i) (which never decreases with
@@ -70,7 +70,6 @@ private:
     CodeRange m_codes;
     VoltRange m_volts;
     float m_span = 0.0f;
-    float m_offset = 0.0f;
     float m_timeSpan = 0.0f;
 };
 

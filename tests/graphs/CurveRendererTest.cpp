@@ -33,8 +33,8 @@ QImage drawnByRenderer(const QImage& background, const Vertices& vertices, PenMo
 {
     QImage image = background.copy();
     CurveRenderer renderer;
-    renderer.drawSegments(image, vertices.data(), static_cast<int32_t>(vertices.size()), kPen,
-                          mode, 1);
+    renderer.drawSegments(image, vertices.data(), static_cast<int32_t>(vertices.size()), kPen, mode,
+                          1);
     return image;
 }
 

@@ -281,7 +281,7 @@ TEST_F(GraphFrameTest, PeakReadoutMatchesTheWindowlessReadoutAndSteps)
     EXPECT_EQ(readout.hz, QStringLiteral("640.625"));
     EXPECT_EQ(readout.volt, QStringLiteral("400.000")); // 2e-4 * (1 + 41 % 5)
     EXPECT_EQ(readout.unit, QStringLiteral("uVrms"));
-    EXPECT_EQ(readout.dB, QStringLiteral("-61.94"));    // 20 log10(4e-4 / 0.5)
+    EXPECT_EQ(readout.dB, QStringLiteral("-61.94")); // 20 log10(4e-4 / 0.5)
     ASSERT_TRUE(graph->StepPeakBack(data.data, readout));
     ASSERT_TRUE(graph->StepPeakBack(data.data, readout));
     EXPECT_EQ(readout.hz, QStringLiteral("609.375"));

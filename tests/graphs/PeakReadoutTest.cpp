@@ -16,10 +16,10 @@ TEST(FormatAmplitude, ChoosesTheUnitAtEachBoundary)
         const char* unit;
     };
     const Case cases[] = {
-        {12.5f, "12.500", "Vrms"},      {1.0f, "1.000", "Vrms"},
-        {0.999f, "999.000", "mVrms"},   {0.001f, "1.000", "mVrms"},
+        {12.5f, "12.500", "Vrms"},        {1.0f, "1.000", "Vrms"},
+        {0.999f, "999.000", "mVrms"},     {0.001f, "1.000", "mVrms"},
         {0.0009995f, "999.500", "uVrms"}, {1.0e-6f, "1.000", "uVrms"},
-        {5.0e-7f, "500.000", "nVrms"},  {0.0f, "0.000", "nVrms"},
+        {5.0e-7f, "500.000", "nVrms"},    {0.0f, "0.000", "nVrms"},
     };
     for (const Case& c : cases) {
         const AmplitudeText text = FormatAmplitude(c.volts);
@@ -95,7 +95,7 @@ TEST(PeakCursor, StepsBetweenLineOneAndTheLastLine)
     float spectrum[8] = {9.0f, 0.1f, 0.2f, 0.7f, 0.3f, 0.1f, 0.1f, 0.1f};
     PeakCursor cursor;
     EXPECT_EQ(cursor.showLargest(spectrum, 8).bin, 3);
-    EXPECT_EQ(cursor.largestBin(), 3);
+    EXPECT_EQ(cursor.cursorBin(), 3);
     for (int bin = 4; bin <= 7; ++bin) {
         EXPECT_TRUE(cursor.stepForward(8));
         EXPECT_EQ(cursor.cursorBin(), bin);
@@ -107,7 +107,6 @@ TEST(PeakCursor, StepsBetweenLineOneAndTheLastLine)
     EXPECT_EQ(cursor.cursorBin(), 1);
     EXPECT_FALSE(cursor.stepBack(8));
     EXPECT_EQ(cursor.cursorBin(), 1);
-    EXPECT_EQ(cursor.largestBin(), 3);
 }
 
 TEST(PeakCursor, ClicksOutsideTheLinesAreClampedAndUnmappableClicksIgnored)

@@ -1,6 +1,6 @@
+#include "graphs/PixelMath.h"
 #include "graphs/Logarithm.h"
 #include "graphs/MonotoneFill.h"
-#include "graphs/PixelMath.h"
 
 #include <gtest/gtest.h>
 
@@ -94,12 +94,13 @@ TEST(FillNonDecreasing, MatchesEvaluatingEveryIndex)
         const int32_t first = static_cast<int32_t>(random() % static_cast<uint32_t>(count));
         std::vector<int32_t> out(static_cast<size_t>(count - first), -99999);
         int evaluations = 0;
-        FillNonDecreasing(first, count - 1,
-                          [&](int32_t i) {
-                              ++evaluations;
-                              return values[static_cast<size_t>(i)];
-                          },
-                          out.data());
+        FillNonDecreasing(
+            first, count - 1,
+            [&](int32_t i) {
+                ++evaluations;
+                return values[static_cast<size_t>(i)];
+            },
+            out.data());
         for (int32_t i = first; i < count; ++i)
             ASSERT_EQ(out[static_cast<size_t>(i - first)], values[static_cast<size_t>(i)])
                 << "trial " << trial << " index " << i;
@@ -110,12 +111,13 @@ TEST(FillNonDecreasing, LongRunsCostFewEvaluations)
 {
     std::vector<int32_t> out(262144);
     int evaluations = 0;
-    FillNonDecreasing(0, 262143,
-                      [&](int32_t i) {
-                          ++evaluations;
-                          return static_cast<int32_t>(int64_t{622} * i / 262144);
-                      },
-                      out.data());
+    FillNonDecreasing(
+        0, 262143,
+        [&](int32_t i) {
+            ++evaluations;
+            return static_cast<int32_t>(int64_t{622} * i / 262144);
+        },
+        out.data());
     EXPECT_EQ(out[262143], 621);
     EXPECT_EQ(out[421], 0);
     EXPECT_EQ(out[422], 1);

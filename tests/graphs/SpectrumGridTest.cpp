@@ -1,6 +1,6 @@
+#include "graphs/SpectrumGrid.h"
 #include "graphs/CurveRenderer.h"
 #include "graphs/PixelMath.h"
-#include "graphs/SpectrumGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -65,8 +65,8 @@ std::vector<int32_t> markedColumns(const QImage& image, int y)
 
 TEST(NextGridFrequency, StepsThroughEachDecadeAtOneAndAHalfTwoThreeUpToTen)
 {
-    const std::vector<float> expected = {0.15f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f,
-                                         0.9f,  1.0f, 1.5f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f,
+    const std::vector<float> expected = {0.15f, 0.2f, 0.3f, 0.4f,  0.5f,  0.6f, 0.7f, 0.8f,
+                                         0.9f,  1.0f, 1.5f, 2.0f,  3.0f,  4.0f, 5.0f, 6.0f,
                                          7.0f,  8.0f, 9.0f, 10.0f, 15.0f, 20.0f};
     float f = 0.1f;
     for (float next : expected) {
@@ -155,8 +155,7 @@ TEST(SpectrumGrid, LinearAxisToSixteenKilohertzHasALineEveryTwoKilohertz)
     s.fLogGraph = 0;
     const SpectrumGridLines grid = SpectrumGridOf(s, kWidth, kHeight);
     // trunc(622 * f / 16000) for f = 2000 ... 14000.
-    EXPECT_EQ(positions(grid.columns),
-              (std::vector<int32_t>{77, 155, 233, 311, 388, 466, 544}));
+    EXPECT_EQ(positions(grid.columns), (std::vector<int32_t>{77, 155, 233, 311, 388, 466, 544}));
     EXPECT_EQ(positionsOf(grid.columns, kSub).size(), 7u);
     EXPECT_EQ(markedColumns(drawnGrid(s), 5), positions(grid.columns));
 }

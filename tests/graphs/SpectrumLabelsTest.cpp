@@ -10,8 +10,7 @@ namespace {
 // The spectrum box of the smallest window with the waveform shown.
 const QRect kBox(56, 228, 624, 187);
 
-template <size_t N>
-std::array<QRect, N> labelsOfSize(int width, int height)
+template <size_t N> std::array<QRect, N> labelsOfSize(int width, int height)
 {
     std::array<QRect, N> labels;
     labels.fill(QRect(3, 4, width, height));
@@ -31,7 +30,7 @@ std::vector<int> visibleLabels(const std::array<LabelPlace, kFrequencyLabelCount
 TEST(FrequencyLabelTexts, WideLogarithmicRangesUseTheShortSet)
 {
     const FrequencyLabelTexts texts = FrequencyLabelTextsFor(AnalysisSettings{});
-    const char* const expected[] = {"0.1Hz", "2", "5", "1Hz",  "2", "5", "10Hz", "2", "5",
+    const char* const expected[] = {"0.1Hz", "2", "5", "1Hz",  "2", "5", "10Hz",  "2", "5",
                                     "100Hz", "2", "5", "1kHz", "2", "5", "10kHz", "16"};
     for (int i = 0; i < kFrequencyLabelCount; ++i) {
         ASSERT_TRUE(texts[i].has_value());
@@ -72,7 +71,7 @@ TEST(FrequencyLabelTexts, LinearAxisNamesOnlyTheLabelsOfItsSet)
 TEST(LinearLabelSets, HaveTheirCountsAndEndTexts)
 {
     const int counts[] = {6, 5, 6, 6, 5, 6, 6, 5, 6, 6, 5};
-    const char* const ends[] = {"10Hz",  "20Hz",   "50Hz", "100Hz", "200Hz", "500Hz",
+    const char* const ends[] = {"10Hz",   "20Hz", "50Hz", "100Hz", "200Hz", "500Hz",
                                 "1000Hz", "2kHz", "5kHz", "10kHz", "16kHz"};
     for (int e = 6; e <= 16; ++e) {
         EXPECT_EQ(LinearLabelCount(e), counts[e - 6]);
@@ -101,15 +100,14 @@ TEST(DecibelLabelTexts, CarryTheUnitAtTheTwoEndsOfTheAxis)
 
 TEST(FrequencyLabelPlacement, LogarithmicLabelsSkipWhatWouldOverlapTheLastShownLabel)
 {
-    const auto places = PlaceFrequencyLabels(AnalysisSettings{}, kBox,
-                                             labelsOfSize<kFrequencyLabelCount>(60, 12));
+    const auto places =
+        PlaceFrequencyLabels(AnalysisSettings{}, kBox, labelsOfSize<kFrequencyLabelCount>(60, 12));
     ASSERT_TRUE(places.has_value());
     for (const LabelPlace& place : *places)
         EXPECT_EQ(place.topLeft.y(), 228 + 187 + 5);
     // The start label ends at 76 for this rule; then each label is shown only when its left
     // edge lies right of the last shown label's right edge (left + 60).
-    EXPECT_EQ(visibleLabels(*places),
-              (std::vector<int>{0, 2, 4, 6, 8, 10, 12, 14, 16}));
+    EXPECT_EQ(visibleLabels(*places), (std::vector<int>{0, 2, 4, 6, 8, 10, 12, 14, 16}));
     EXPECT_EQ((*places)[0].topLeft.x(), 56);
     EXPECT_EQ((*places)[1].topLeft.x(), 63); // hidden: 63 is not right of 76
     EXPECT_EQ((*places)[2].topLeft.x(), 110);
@@ -117,8 +115,8 @@ TEST(FrequencyLabelPlacement, LogarithmicLabelsSkipWhatWouldOverlapTheLastShownL
     // The end label is centred on the end of the axis even though it overlaps label 14.
     EXPECT_EQ((*places)[16].topLeft.x(), 56 + 624 - 30);
 
-    const auto narrow = PlaceFrequencyLabels(AnalysisSettings{}, kBox,
-                                             labelsOfSize<kFrequencyLabelCount>(30, 12));
+    const auto narrow =
+        PlaceFrequencyLabels(AnalysisSettings{}, kBox, labelsOfSize<kFrequencyLabelCount>(30, 12));
     EXPECT_EQ(visibleLabels(*narrow).size(), 17u);
     EXPECT_EQ((*narrow)[1].topLeft.x(), 78);
 }
@@ -128,8 +126,7 @@ TEST(FrequencyLabelPlacement, LabelsOutsideTheRangeAreHidden)
     AnalysisSettings s;
     s.index_FreqS = 6;  // 10 Hz
     s.index_FreqE = 13; // 2 kHz
-    const auto places =
-        PlaceFrequencyLabels(s, kBox, labelsOfSize<kFrequencyLabelCount>(20, 12));
+    const auto places = PlaceFrequencyLabels(s, kBox, labelsOfSize<kFrequencyLabelCount>(20, 12));
     ASSERT_TRUE(places.has_value());
     EXPECT_EQ(visibleLabels(*places), (std::vector<int>{6, 7, 8, 9, 10, 11, 12, 13}));
     EXPECT_EQ((*places)[6].topLeft.x(), 56);
@@ -194,8 +191,8 @@ TEST(DecibelLabelPlacement, ThinsOutWhenTheLabelsDoNotFitThePitch)
         {40, {0, 8}},                     // only the ends
     };
     for (const Case& c : cases) {
-        const auto places =
-            PlaceDecibelLabels(AnalysisSettings{}, box, labelsOfSize<kDecibelLabelCount>(18, c.height));
+        const auto places = PlaceDecibelLabels(AnalysisSettings{}, box,
+                                               labelsOfSize<kDecibelLabelCount>(18, c.height));
         ASSERT_TRUE(places.has_value());
         std::vector<int> shown;
         for (int i = 0; i < kDecibelLabelCount; ++i) {

@@ -1,9 +1,9 @@
+#include "graphs/SpectrumPlot.h"
 #include "GraphTestData.h"
 #include "graphs/CurveRenderer.h"
 #include "graphs/PixelMath.h"
 #include "graphs/SpectrumDecibels.h"
 #include "graphs/SpectrumGrid.h"
-#include "graphs/SpectrumPlot.h"
 
 #include <QPainter>
 
@@ -71,8 +71,8 @@ TEST(SpectrumBinRange, LogarithmicAxisStartsOneBinEarlyUnlessAtBinOne)
     EXPECT_EQ(range.last, 16000);
 
     AnalysisSettings s;
-    s.index_FreqS = 6;  // 10 Hz
-    s.index_FreqE = 12; // 1 kHz
+    s.index_FreqS = 6;                     // 10 Hz
+    s.index_FreqE = 12;                    // 1 kHz
     const float df = 31250.0f / 262144.0f; // 0.1192 Hz
     range = SpectrumBinRange(SpectrumAxesOf(s), df, 131072);
     EXPECT_EQ(range.first, 83); // bin 84 is the first at or past 10 Hz
@@ -128,7 +128,8 @@ TEST_F(SpectrumPlotTest, EveryBinIsAVertexAtItsFrequencyAndDecibels)
 {
     settings.fLogGraph = 0; // x = trunc(622 * k * df / 16000)
     QImage bitmap = whiteBitmap();
-    ASSERT_TRUE(plot.drawSpectrum(bitmap, data.data, settings.PenColorGraph, settings, renderer, 1));
+    ASSERT_TRUE(
+        plot.drawSpectrum(bitmap, data.data, settings.PenColorGraph, settings, renderer, 1));
 
     // The same picture from vertices computed here, drawn segment by segment with QPainter.
     QImage expected = whiteBitmap();
@@ -190,7 +191,8 @@ TEST_F(SpectrumPlotTest, RelativeScalePutsTheLargestLineOnTheUpperEdgeAndSmallLi
     settings.index_dB_min = 4; // floor -20 dB: every line but the largest sits below the bitmap
     data.spectrum[40] = 0.5f;
     QImage bitmap = whiteBitmap();
-    ASSERT_TRUE(plot.drawSpectrum(bitmap, data.data, settings.PenColorGraph, settings, renderer, 1));
+    ASSERT_TRUE(
+        plot.drawSpectrum(bitmap, data.data, settings.PenColorGraph, settings, renderer, 1));
     const QRgb red = ToQRgb(settings.PenColorGraph);
     const SpectrumMapping mapping(SpectrumAxesOf(settings), kWidth, kHeight);
     const int peakX = mapping.xOf(40 * 15.625f);
@@ -210,7 +212,7 @@ TEST_F(SpectrumPlotTest, ReferenceIsMaskedOnTheLogarithmicAxisAndXoredOnTheLinea
     ref.resize(2048);
     ref.data.deltaF = 15.625f;
     for (size_t k = 1; k < ref.spectrum.size(); ++k)
-        ref.spectrum[k] = 0.0177828f; // -35 dBV: a flat line between two grid lines
+        ref.spectrum[k] = 0.0177828f;     // -35 dBV: a flat line between two grid lines
     settings.PenColorGraph = 0x0000FF;    // red
     settings.PenColorRefGraph = 0x808080; // grey
     const int row = SpectrumMapping(SpectrumAxesOf(settings), kWidth, kHeight).yOf(-35.0f);

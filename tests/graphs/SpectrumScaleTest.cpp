@@ -87,7 +87,7 @@ TEST(SpectrumMapping, LinearAxisRunsFromZeroToTheEnd)
     s.fLogGraph = 0;
     const SpectrumMapping mapping(SpectrumAxesOf(s), kBitmapWidth, kBitmapHeight);
     EXPECT_EQ(mapping.xOf(0.0f), 0);
-    EXPECT_EQ(mapping.xOf(2000.0f), 77);   // 77.75
+    EXPECT_EQ(mapping.xOf(2000.0f), 77); // 77.75
     EXPECT_EQ(mapping.xOf(8000.0f), 311);
     EXPECT_EQ(mapping.xOf(16000.0f), 622); // the end lies just right of the bitmap
 }

@@ -1,6 +1,6 @@
+#include "graphs/WavePlot.h"
 #include "GraphTestData.h"
 #include "graphs/PixelMath.h"
-#include "graphs/WavePlot.h"
 
 #include <QPainter>
 
@@ -60,8 +60,8 @@ TEST_F(WavePlotTest, GridHasFixedGreyTimeLinesAndRowsEveryFifteenthOfTheHeight)
     const QRgb main = ToQRgb(settings.PenColorMainAxis);
     const QRgb sub = ToQRgb(settings.PenColorSubAxis);
     // Centre row 92, then trunc(92.5 -+ i * 12.33) for i = 1 .. 7, main colour at i = 5.
-    const std::pair<int, QRgb> rows[] = {{92, main}, {80, sub},  {104, sub}, {67, sub},
-                                         {117, sub}, {55, sub},  {129, sub}, {43, sub},
+    const std::pair<int, QRgb> rows[] = {{92, main}, {80, sub},  {104, sub},  {67, sub},
+                                         {117, sub}, {55, sub},  {129, sub},  {43, sub},
                                          {141, sub}, {30, main}, {154, main}, {18, sub},
                                          {166, sub}, {6, sub},   {178, sub}};
     for (const auto& [row, color] : rows)
@@ -128,9 +128,9 @@ TEST_F(WavePlotTest, FullSizeOverlayMatchesSegmentBySegmentDrawingOfEverySample)
         const bool isRef = record == &ref;
         painter.setCompositionMode(isRef ? QPainter::RasterOp_SourceAndDestination
                                          : QPainter::CompositionMode_Source);
-        painter.setPen(QPen(QColor::fromRgb(ToQRgb(isRef ? settings.PenColorRefGraph
-                                                         : settings.PenColorGraph)),
-                            1));
+        painter.setPen(QPen(
+            QColor::fromRgb(ToQRgb(isRef ? settings.PenColorRefGraph : settings.PenColorGraph)),
+            1));
         const float period = SamplePeriod(record->data);
         auto vertex = [&](size_t i) {
             const float t = static_cast<float>(i) * period;

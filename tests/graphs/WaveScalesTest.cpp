@@ -1,6 +1,6 @@
+#include "graphs/WaveScales.h"
 #include "GraphTestData.h"
 #include "graphs/WaveLabels.h"
-#include "graphs/WaveScales.h"
 
 #include <gtest/gtest.h>
 
@@ -74,10 +74,10 @@ TEST(VerticalMapping, RangeFillsTheMiddleTwoThirds)
     const VerticalMapping mapping(0.6f, -0.6f, 180);
     EXPECT_FLOAT_EQ(mapping.span(), 1.8f);
     EXPECT_FLOAT_EQ(mapping.offset(), -0.9f);
-    EXPECT_EQ(mapping.yOf(0.6f, 0.0f), 30);  // Hb / 6
-    EXPECT_EQ(mapping.yOf(0.0f, 0.0f), 90);  // Hb / 2
+    EXPECT_EQ(mapping.yOf(0.6f, 0.0f), 30);   // Hb / 6
+    EXPECT_EQ(mapping.yOf(0.0f, 0.0f), 90);   // Hb / 2
     EXPECT_EQ(mapping.yOf(-0.6f, 0.0f), 150); // 5 Hb / 6
-    EXPECT_EQ(mapping.yOf(1.6f, 1.0f), 30);  // the record's mean removed
+    EXPECT_EQ(mapping.yOf(1.6f, 1.0f), 30);   // the record's mean removed
     EXPECT_EQ(mapping.yOf(5.0f, 0.0f), -409); // far above: -409.99 toward zero
 }
 
