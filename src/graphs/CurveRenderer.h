@@ -1,5 +1,7 @@
 #pragma once
 
+#include "analysis/AnalysisSettings.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
@@ -17,6 +19,12 @@ enum class PenMode
     Mask,
     Xor,
 };
+
+// A settings colour 0x00BBGGRR as an opaque Qt colour value.
+constexpr QRgb ToQRgb(TColor color)
+{
+    return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
 
 // The painter composition that realises a pen mode.
 QPainter::CompositionMode CompositionModeFor(PenMode mode);

@@ -2,8 +2,8 @@
 
 #include "analysis/SpectrumStats.h"
 #include "app/core/TextFunctions.h"
+#include "graphs/SpectrumBins.h"
 #include "graphs/SpectrumDecibels.h"
-#include "graphs/SpectrumPlot.h"
 #include "graphs/SpectrumScale.h"
 
 namespace korvex {

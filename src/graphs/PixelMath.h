@@ -1,9 +1,5 @@
 #pragma once
 
-#include "analysis/AnalysisSettings.h"
-
-#include <QRgb>
-
 #include <cstdint>
 
 namespace korvex {
@@ -28,12 +24,6 @@ inline int32_t TruncToPixel(float value)
     constexpr float kLimit = static_cast<float>(kPixelLimit);
     const float low = -kLimit < value ? value : -kLimit;
     return static_cast<int32_t>(low < kLimit ? low : kLimit);
-}
-
-// A settings colour 0x00BBGGRR as an opaque Qt colour value.
-constexpr QRgb ToQRgb(TColor color)
-{
-    return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
 }
 
 } // namespace korvex

@@ -2,7 +2,6 @@
 
 #include "analysis/AnalysisSettings.h"
 #include "graphs/Logarithm.h"
-#include "graphs/SpectrumScale.h"
 
 #include <cstdint>
 
@@ -45,19 +44,5 @@ private:
     float m_threshold; // 10^(Floor / 20), single precision
     float m_zeroDbAmplitude;
 };
-
-// The bins a curve runs over: segments from bin `first` to bin `last`. On the logarithmic
-// axis the curve starts one bin left of the axis start and ends at the first bin at or past
-// its end; on the linear axis it runs from bin 1 to the axis end. Both stop at the last
-// bin, n - 1.
-struct BinRange
-{
-    int32_t first = 1;
-    int32_t last = 0;
-
-    int32_t vertexCount() const { return last >= first ? last - first + 1 : 0; }
-};
-
-BinRange SpectrumBinRange(const SpectrumAxes& axes, float deltaF, int32_t binCount);
 
 } // namespace korvex

@@ -9,13 +9,6 @@
 
 namespace korvex {
 
-int32_t SpectrumBinCount(const TMeasureData& record)
-{
-    if (record.spectrum == nullptr || record.ad_dnum <= 0)
-        return 0;
-    return std::min(record.ad_dnum / 2, kSpectrumCapacity);
-}
-
 SpectrumPlot::SpectrumPlot()
     : m_primary(kSpectrumCapacity), m_overlay(kSpectrumCapacity), m_columns(kSpectrumCapacity),
       m_vertices(kSpectrumCapacity)

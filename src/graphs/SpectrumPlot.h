@@ -3,6 +3,7 @@
 #include "analysis/AnalysisSettings.h"
 #include "app/core/MeasureData.h"
 #include "graphs/CurveRenderer.h"
+#include "graphs/SpectrumBins.h"
 #include "graphs/SpectrumDecibels.h"
 
 #include <QImage>
@@ -14,9 +15,6 @@
 namespace korvex {
 
 class SpectrumMapping;
-
-// Spectrum lines a record can hold: the buffers of the main state hold 135000 per record.
-constexpr int32_t kSpectrumCapacity = 135000;
 
 // The spectrum graph: a record's amplitude spectrum in decibels over the frequency axis,
 // optionally with the reference record's spectrum drawn over it. Draws into any bitmap with
@@ -58,8 +56,5 @@ private:
     float m_primaryFloor = 0.0f;
     float m_zeroDbAmplitude = 0.0f;
 };
-
-// Lines of a record's spectrum, limited to what the buffers hold.
-int32_t SpectrumBinCount(const TMeasureData& record);
 
 } // namespace korvex

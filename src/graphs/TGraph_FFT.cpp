@@ -58,7 +58,8 @@ TGraph_FFT::TGraph_FFT(PaintBox* spectrumBox, PaintBox* waveBox, const LabelList
     : m_spectrumBox(spectrumBox), m_waveBox(waveBox), m_labels(labels), m_ref(ref), m_data(data),
       m_adSettings(adSettings), m_settings(settings), m_windowOuterSize(std::move(windowOuterSize))
 {
-    // Until a measurement exists the code axis shows mid-scale +-10 codes (WavePlot's start).
+    // The labels size themselves to their texts. The code range starts empty, at mid-scale
+    // +-10 codes, until a record holds samples.
     for (QLabel* label : m_labels)
         label->adjustSize();
     ResizeBitmaps();

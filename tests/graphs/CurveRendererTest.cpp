@@ -215,6 +215,13 @@ INSTANTIATE_TEST_SUITE_P(Curves, CurveRendererTest,
                              return std::string(curveCases()[info.param].name);
                          });
 
+TEST(ToQRgb, ReadsSettingsColoursAsBlueGreenRed)
+{
+    EXPECT_EQ(ToQRgb(0x0000FF), qRgb(255, 0, 0));
+    EXPECT_EQ(ToQRgb(0x00FF00), qRgb(0, 255, 0));
+    EXPECT_EQ(ToQRgb(0x123456), qRgb(0x56, 0x34, 0x12));
+}
+
 TEST(CurveRenderer, WidePensAndOtherFormatsAreDrawnByQPainter)
 {
     const Vertices v = {{3, 4}, {50, 40}, {90, 2}};

@@ -26,13 +26,6 @@ TEST(TruncToPixel, TruncatesTowardZeroAndSaturates)
     EXPECT_EQ(TruncToPixel(std::nanf("")), -1000000000);
 }
 
-TEST(ToQRgb, ReadsSettingsColoursAsBlueGreenRed)
-{
-    EXPECT_EQ(ToQRgb(0x0000FF), qRgb(255, 0, 0));
-    EXPECT_EQ(ToQRgb(0x00FF00), qRgb(0, 255, 0));
-    EXPECT_EQ(ToQRgb(0x123456), qRgb(0x56, 0x34, 0x12));
-}
-
 TEST(Log2, AgreesWithTheLibraryToTheLastBitsOfADouble)
 {
     std::mt19937_64 random(3);
