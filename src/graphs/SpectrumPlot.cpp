@@ -1,11 +1,8 @@
 #include "graphs/SpectrumPlot.h"
 
 #include "analysis/SpectrumStats.h"
-#include "graphs/PixelMath.h"
 #include "graphs/SpectrumGrid.h"
 #include "graphs/SpectrumScale.h"
-
-#include <algorithm>
 
 namespace korvex {
 
@@ -26,23 +23,19 @@ bool SpectrumPlot::drawSpectrum(QImage& bitmap, const TMeasureData& record, TCol
                                 const AnalysisSettings& settings, CurveRenderer& renderer,
                                 int penWidth)
 {
-    const float deltaF = record.deltaF;
-    const int32_t n = SpectrumBinCount(record);
-    if (n == 0) {
-        m_primaryBins = 0;
-        m_zeroDbAmplitude = 0.0f;
-        return false;
-    }
-    m_zeroDbAmplitude = LargestPeak(record.spectrum, n).amplitude;
-
     // The decibels are taken even when nothing is drawn, so the readout never shows the
     // values of an earlier record.
+    const float deltaF = record.deltaF;
+    const int32_t n = SpectrumBinCount(record);
+    m_zeroDbAmplitude = n > 0 ? LargestPeak(record.spectrum, n).amplitude : 0.0f;
     const DecibelConversion toDecibels(settings, m_zeroDbAmplitude);
+    m_primaryFloor = toDecibels.floor();
+    m_primaryBins = n;
+    if (n == 0)
+        return false;
     m_primary[0] = toDecibels.floor();
     for (int32_t k = 1; k < n; ++k)
         m_primary[static_cast<size_t>(k)] = toDecibels(record.spectrum[k]);
-    m_primaryBins = n;
-    m_primaryFloor = toDecibels.floor();
     if (!(m_zeroDbAmplitude > 0.0f))
         return false;
 
