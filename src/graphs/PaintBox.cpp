@@ -16,7 +16,18 @@ void PaintBox::paintEvent(QPaintEvent* event)
     painter.drawImage(event->rect(), m_screen, event->rect());
 }
 
+QImage& PaintBox::screen()
+{
+    matchScreenToSize();
+    return m_screen;
+}
+
 void PaintBox::resizeEvent(QResizeEvent*)
+{
+    matchScreenToSize();
+}
+
+void PaintBox::matchScreenToSize()
 {
     if (m_screen.size() == size())
         return;

@@ -14,8 +14,10 @@ class PaintBox : public QWidget
 public:
     explicit PaintBox(QWidget* parent = nullptr);
 
-    // The box's picture, as large as the box. Call update() after drawing into it.
-    QImage& screen() { return m_screen; }
+    // The box's picture, as large as the box (a box resized while hidden gets its resize
+    // event only when shown, so the picture follows the size here too). Call update() after
+    // drawing into it.
+    QImage& screen();
     const QImage& screen() const { return m_screen; }
 
 signals:
@@ -27,6 +29,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void matchScreenToSize();
+
     QImage m_screen;
 };
 

@@ -17,6 +17,17 @@ TEST(PaintBox, KeepsAWhiteScreenImageOfItsSize)
     EXPECT_EQ(box.screen().pixel(10, 10), qRgb(255, 255, 255));
 }
 
+TEST(PaintBox, ScreenFollowsASizeSetWhileHidden)
+{
+    QWidget parent;
+    PaintBox box(&parent);
+    box.hide();
+    parent.show();
+    box.setGeometry(56, 228, 624, 187); // no resize event reaches a hidden widget yet
+    EXPECT_EQ(box.screen().size(), QSize(624, 187));
+    EXPECT_EQ(box.screen().pixel(623, 186), qRgb(255, 255, 255));
+}
+
 TEST(PaintBox, ReportsMouseDownsWithTheirPosition)
 {
     PaintBox box;

@@ -1,0 +1,77 @@
+#include "graphs/WaveLabels.h"
+
+#include "app/core/TextFunctions.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace korvex {
+
+VerticalLabelTexts VoltLabelTexts(const VoltRange& range)
+{
+    struct Band
+    {
+        float above; // the band holds e > above
+        int decimals;
+        double factor;
+        const char* unit;
+    };
+    static constexpr Band kBands[] = {
+        {0.1f, 2, 1.0, "[V]"},       {0.01f, 1, 1.0e3, "[mV]"},    {0.001f, 2, 1.0e3, "[mV]"},
+        {0.0001f, 3, 1.0e3, "[mV]"}, {0.00001f, 1, 1.0e6, "[uV]"}, {0.000001f, 2, 1.0e6, "[uV]"},
+    };
+    static constexpr Band kSmallest = {0.0f, 1, 1.0e9, "[nV]"};
+
+    const float e = std::max(std::fabs(range.max), std::fabs(range.min));
+    const Band* band = &kSmallest;
+    for (const Band& candidate : kBands) {
+        if (e > candidate.above) {
+            band = &candidate;
+            break;
+        }
+    }
+    auto text = [band](float value) {
+        return FormatPicture(static_cast<double>(value) * band->factor, band->decimals);
+    };
+    return {text(range.max), text((range.max + range.min) * 0.5f), text(range.min),
+            QString::fromLatin1(band->unit)};
+}
+
+VerticalLabelTexts CodeLabelTexts(const CodeRange& range)
+{
+    const int64_t middle = (int64_t{range.max} + range.min) / 2;
+    return {QString::number(range.max), QString::number(middle), QString::number(range.min),
+            QStringLiteral("[digit]")};
+}
+
+QString FormatTimeSpan(float milliseconds)
+{
+    const double t = static_cast<double>(milliseconds);
+    if (milliseconds < 1.0f)
+        return FormatPicture(t * 1000.0, 0) + QStringLiteral("us");
+    if (milliseconds < 1000.0f)
+        return FormatPicture(t, 2) + QStringLiteral("ms");
+    return FormatPicture(t * 0.001, 3) + QStringLiteral("s");
+}
+
+std::array<QPoint, kWaveLabelCount> PlaceWaveLabels(const QRect& box,
+                                                    const std::array<QSize, kWaveLabelCount>& sizes)
+{
+    const int32_t left = box.left();
+    const int32_t top = box.top();
+    const int32_t width = box.width();
+    const int32_t height = box.height();
+    auto leftOfBox = [&](WaveLabelRole label) { return left - sizes[label].width() - 2; };
+    auto half = [&](WaveLabelRole label) { return sizes[label].height() / 2; };
+
+    std::array<QPoint, kWaveLabelCount> places;
+    places[kVoltUnitLabel] = {leftOfBox(kVoltUnitLabel), top - half(kVoltUnitLabel)};
+    places[kVoltMaxLabel] = {leftOfBox(kVoltMaxLabel), top + height / 6 - half(kVoltMaxLabel) + 1};
+    places[kVoltZeroLabel] = {leftOfBox(kVoltZeroLabel), top + height / 2 - half(kVoltZeroLabel)};
+    places[kVoltMinLabel] = {leftOfBox(kVoltMinLabel), top + 5 * height / 6 - half(kVoltMinLabel)};
+    places[kTimeStartLabel] = {left, top + height + 2};
+    places[kTimeEndLabel] = {left + width - sizes[kTimeEndLabel].width(), top + height + 2};
+    return places;
+}
+
+} // namespace korvex

@@ -1,0 +1,274 @@
+#include "graphs/CurveRenderer.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace korvex {
+namespace {
+
+constexpr int kWidth = 97;
+constexpr int kHeight = 61;
+constexpr QRgb kPen = qRgb(0x30, 0xC0, 0x5A);
+
+using Vertices = std::vector<QPoint>;
+
+// The picture the renderer must reproduce: every segment drawn on its own with QPainter.
+QImage drawnOneByOne(const QImage& background, const Vertices& vertices, PenMode mode)
+{
+    QImage image = background.copy();
+    QPainter painter(&image);
+    painter.setCompositionMode(CompositionModeFor(mode));
+    painter.setPen(QPen(QColor::fromRgb(kPen), 1));
+    for (size_t i = 0; i + 1 < vertices.size(); ++i)
+        painter.drawLine(vertices[i], vertices[i + 1]);
+    return image;
+}
+
+QImage drawnByRenderer(const QImage& background, const Vertices& vertices, PenMode mode)
+{
+    QImage image = background.copy();
+    CurveRenderer renderer;
+    renderer.drawSegments(image, vertices.data(), static_cast<int32_t>(vertices.size()), kPen, mode,
+                          1);
+    return image;
+}
+
+// How often drawing the segments one by one sets each pixel.
+std::vector<int> hitsPerPixel(const Vertices& vertices)
+{
+    std::vector<int> hits(kWidth * kHeight, 0);
+    for (size_t i = 0; i + 1 < vertices.size(); ++i) {
+        QImage one(kWidth, kHeight, QImage::Format_RGB32);
+        one.fill(Qt::white);
+        QPainter painter(&one);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawLine(vertices[i], vertices[i + 1]);
+        painter.end();
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                hits[y * kWidth + x] += one.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
+    }
+    return hits;
+}
+
+// A background that is not uniform, so mask and XOR results depend on every pixel.
+QImage patternedBackground()
+{
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    std::mt19937 random(7);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            image.setPixel(x, y, (x + y) % 5 == 0 ? qRgb(255, 255, 255) : 0xFF000000u | random());
+    return image;
+}
+
+int uniform(std::mt19937& random, int low, int high)
+{
+    return std::uniform_int_distribution<int>(low, high)(random);
+}
+
+struct CurveCase
+{
+    const char* name;
+    std::function<Vertices(std::mt19937&)> make;
+};
+
+// Curves as the graphs draw them (many samples per column, x never decreasing) and the cases
+// that stress a rasteriser: spikes, flat runs, lines through and along the edges, points far
+// outside the bitmap, lines in every direction.
+const std::vector<CurveCase>& curveCases()
+{
+    static const std::vector<CurveCase> cases = {
+        {"DenseNoise",
+         [](std::mt19937& r) {
+             Vertices v;
+             for (int i = 0; i < 2000; ++i)
+                 v.emplace_back(kWidth * i / 2000, uniform(r, 0, kHeight - 1));
+             return v;
+         }},
+        {"RandomWalkAcrossEdges",
+         [](std::mt19937& r) {
+             Vertices v;
+             int y = kHeight / 2;
+             for (int i = 0; i < 1500; ++i) {
+                 y += uniform(r, -9, 9);
+                 v.emplace_back((kWidth + 20) * i / 1500 - 10, y);
+             }
+             return v;
+         }},
+        {"SpikesAndFlatRuns",
+         [](std::mt19937& r) {
+             Vertices v;
+             for (int x = -3; x < kWidth + 3; ++x) {
+                 const int kind = uniform(r, 0, 5);
+                 const int y = kind == 0 ? -1 : kind == 1 ? kHeight : kind == 2 ? 0 : 30;
+                 v.emplace_back(x, y);
+                 if (kind >= 3)
+                     v.emplace_back(x, y); // a repeated vertex: a segment of one point
+             }
+             return v;
+         }},
+        {"SteepAndShallowRandomLines",
+         [](std::mt19937& r) {
+             Vertices v;
+             for (int i = 0; i < 300; ++i)
+                 v.emplace_back(uniform(r, -40, kWidth + 40), uniform(r, -40, kHeight + 40));
+             return v;
+         }},
+        {"AlongTheEdges",
+         [](std::mt19937&) {
+             Vertices v;
+             for (int x : {-2, -1, 0, 1, kWidth - 2, kWidth - 1, kWidth, kWidth + 1}) {
+                 v.emplace_back(x, -5);
+                 v.emplace_back(x, kHeight + 5);
+             }
+             for (int y : {-2, -1, 0, kHeight - 1, kHeight, kHeight + 1}) {
+                 v.emplace_back(-5, y);
+                 v.emplace_back(kWidth + 5, y);
+             }
+             v.emplace_back(-1, -1);
+             v.emplace_back(kWidth, kHeight);
+             v.emplace_back(kWidth, -1);
+             v.emplace_back(-1, kHeight);
+             return v;
+         }},
+        {"FarOutside",
+         [](std::mt19937& r) {
+             Vertices v;
+             for (int i = 0; i < 300; ++i) {
+                 const int far = i % 3 == 0 ? 1000000 : i % 3 == 1 ? 100000 : 1000000000;
+                 if (i % 2 == 0)
+                     v.emplace_back(uniform(r, 0, kWidth - 1), uniform(r, 0, kHeight - 1));
+                 else
+                     v.emplace_back(uniform(r, -far, far), uniform(r, -far, far));
+             }
+             return v;
+         }},
+        {"SpectrumLikeFromLeftOfTheAxis",
+         [](std::mt19937& r) {
+             Vertices v;
+             for (int k = 0; k < 3000; ++k) {
+                 const int x = static_cast<int>(40.0 * std::log10(k + 1.0)) - 25;
+                 v.emplace_back(x, uniform(r, 0, 3) == 0 ? kHeight : uniform(r, -5, kHeight));
+             }
+             return v;
+         }},
+    };
+    return cases;
+}
+
+class CurveRendererTest : public ::testing::TestWithParam<size_t>
+{
+protected:
+    Vertices vertices(int seed) const
+    {
+        std::mt19937 random(static_cast<unsigned>(seed));
+        return curveCases()[GetParam()].make(random);
+    }
+};
+
+TEST_P(CurveRendererTest, CopyAndMaskGiveThePixelsOfSegmentBySegmentDrawing)
+{
+    const QImage background = patternedBackground();
+    for (int seed = 1; seed <= 3; ++seed) {
+        const Vertices v = vertices(seed);
+        for (PenMode mode : {PenMode::Copy, PenMode::Mask}) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " mode " << int(mode));
+            EXPECT_EQ(drawnByRenderer(background, v, mode), drawnOneByOne(background, v, mode));
+        }
+    }
+}
+
+TEST_P(CurveRendererTest, XorTogglesEveryCoveredPixelOnce)
+{
+    const QImage background = patternedBackground();
+    const Vertices v = vertices(11);
+    const QImage fast = drawnByRenderer(background, v, PenMode::Xor);
+    const QImage oneByOne = drawnOneByOne(background, v, PenMode::Xor);
+    const std::vector<int> hits = hitsPerPixel(v);
+    int differences = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const int hit = hits[y * kWidth + x];
+            const QRgb toggled = (background.pixel(x, y) ^ kPen) | 0xFF000000u;
+            // Where segment-by-segment drawing toggles a pixel once or never, both agree;
+            // where it toggles a pixel twice or more, the renderer toggles it exactly once.
+            const QRgb expected = hit == 0 ? background.pixel(x, y) : toggled;
+            if (hit <= 1) {
+                EXPECT_EQ(oneByOne.pixel(x, y), expected) << x << "," << y;
+            }
+            if (fast.pixel(x, y) != expected)
+                ++differences;
+        }
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Curves, CurveRendererTest,
+                         ::testing::Range<size_t>(0, curveCases().size()),
+                         [](const testing::TestParamInfo<size_t>& info) {
+                             return std::string(curveCases()[info.param].name);
+                         });
+
+TEST(ToQRgb, ReadsSettingsColoursAsBlueGreenRed)
+{
+    EXPECT_EQ(ToQRgb(0x0000FF), qRgb(255, 0, 0));
+    EXPECT_EQ(ToQRgb(0x00FF00), qRgb(0, 255, 0));
+    EXPECT_EQ(ToQRgb(0x123456), qRgb(0x56, 0x34, 0x12));
+}
+
+TEST(CurveRenderer, WidePensAndOtherFormatsAreDrawnByQPainter)
+{
+    const Vertices v = {{3, 4}, {50, 40}, {90, 2}};
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+        for (int width : {1, 5}) {
+            if (format == QImage::Format_RGB32 && width == 1)
+                continue;
+            QImage fast(kWidth, kHeight, format);
+            fast.fill(Qt::white);
+            QImage reference = fast.copy();
+            CurveRenderer().drawSegments(fast, v.data(), 3, kPen, PenMode::Copy, width);
+            QPainter painter(&reference);
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            painter.setPen(QPen(QColor::fromRgb(kPen), width));
+            painter.drawLine(v[0], v[1]);
+            painter.drawLine(v[1], v[2]);
+            painter.end();
+            EXPECT_EQ(fast, reference) << "width " << width;
+        }
+    }
+}
+
+TEST(CurveRenderer, NothingToDrawLeavesTheImageAlone)
+{
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const QImage before = image.copy();
+    CurveRenderer renderer;
+    const QPoint one(5, 5);
+    renderer.drawSegments(image, &one, 1, kPen, PenMode::Copy, 1);
+    renderer.drawSegments(image, nullptr, 0, kPen, PenMode::Xor, 1);
+    QImage empty;
+    renderer.drawSegments(empty, &one, 1, kPen, PenMode::Copy, 1);
+    EXPECT_EQ(image, before);
+}
+
+TEST(CurveRenderer, ReusedRendererStartsEachXorCurveAfresh)
+{
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CurveRenderer renderer;
+    const Vertices v = {{0, 10}, {kWidth - 1, 10}};
+    renderer.drawSegments(image, v.data(), 2, qRgb(255, 255, 255), PenMode::Xor, 1);
+    EXPECT_EQ(image.pixel(40, 10), qRgb(0, 0, 0));
+    renderer.drawSegments(image, v.data(), 2, qRgb(255, 255, 255), PenMode::Xor, 1);
+    EXPECT_EQ(image.pixel(40, 10), qRgb(255, 255, 255));
+}
+
+} // namespace
+} // namespace korvex
