@@ -2,10 +2,13 @@
 
 #include "app/StatusBar.h"
 #include "app/core/TextFunctions.h"
+#include "analysis/TmyFFT.h"
+#include "app/measurement/MeasurementRun.h"
 #include "app/measurement/SettingsCommands.h"
 #include "files/FileIdentities.h"
 #include "files/TmyFile.h"
 #include "graphs/PaintBox.h"
+#include "graphs/TGraph_FFT.h"
 #include "messages/Prompt.h"
 #include "messages/TmyMessage.h"
 #include "messages/TmyStatus.h"
@@ -13,10 +16,9 @@
 #include "unit_link/TFormAmpSetting.h"
 
 #include <QCloseEvent>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
+#include <QMenu>
 #include <QPushButton>
 
 #include <new>
@@ -28,29 +30,6 @@ constexpr const char* kDeviceName = "KVX2200M";
 constexpr const char* kCaption = "Korvex";
 constexpr int kHighestPanelIndex = 2;
 constexpr int kBorderWidth = 0; // the form's own border width; the frame is outside the client
-
-QLabel* makeLabel(QWidget* parent, const QString& text, int left, int top)
-{
-    auto* label = new QLabel(text, parent);
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
-
-QLineEdit* makeReadOnlyEdit(QWidget* parent, const QString& text, int left, int top)
-{
-    auto* edit = new QLineEdit(text, parent);
-    edit->setReadOnly(true);
-    edit->setGeometry(left, top, 57, 20);
-    return edit;
-}
-
-QPushButton* makeButton(QWidget* parent, const QString& text, const QRect& geometry)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setGeometry(geometry);
-    return button;
-}
 
 } // namespace
 
@@ -78,93 +57,6 @@ TFormMain::TFormMain(FtDriver& driver, MainWindowOptions options, QWidget* paren
 TFormMain::~TFormMain()
 {
     FormDestroy();
-}
-
-void TFormMain::buildControls()
-{
-    ClientArea = new QWidget(this);
-    ClientArea->setFixedSize(kClientWidth, kClientHeight);
-    setCentralWidget(ClientArea);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-
-    PaintBox1 = new PaintBox(ClientArea);
-    PaintBox3 = new PaintBox(ClientArea);
-    LabelVoltmax = makeLabel(ClientArea, QStringLiteral("+1V"), 0, 0);
-    LabelVoltzero = makeLabel(ClientArea, QStringLiteral("0"), 0, 0);
-    LabelVoltmin = makeLabel(ClientArea, QStringLiteral("-1V"), 0, 0);
-    LabelVoltUnit = makeLabel(ClientArea, QStringLiteral("V"), 0, 0);
-    LabelTimeS = makeLabel(ClientArea, QStringLiteral("0"), 0, 0);
-    LabelTimeE = makeLabel(ClientArea, QStringLiteral("100ms"), 0, 0);
-
-    MeasureStartBtn = makeButton(ClientArea, QStringLiteral("計測開始"), {712, 396, 75, 25});
-
-    StatusBar1 = new StatusBar(ClientArea);
-
-    GroupBox1 = new QGroupBox(QStringLiteral("実効値"), ClientArea);
-    GroupBox1->setGeometry(692, 170, 110, 65);
-    EditRMS = makeReadOnlyEdit(GroupBox1, QStringLiteral("Volt"), 8, 24);
-    LabelRMS = makeLabel(GroupBox1, QStringLiteral("[Vrms]"), 68, 28);
-
-    GroupBox2 = new QGroupBox(QStringLiteral("ピーク成分"), ClientArea);
-    GroupBox2->setGeometry(692, 250, 110, 135);
-    EditPeakVolt = makeReadOnlyEdit(GroupBox2, QString(), 8, 24);
-    LabelPeakVolt = makeLabel(GroupBox2, QStringLiteral("Vrms"), 68, 28);
-    EditPeakdB = makeReadOnlyEdit(GroupBox2, QString(), 8, 48);
-    LabelPeakdB = makeLabel(GroupBox2, QStringLiteral("dB"), 68, 52);
-    EditPeakHz = makeReadOnlyEdit(GroupBox2, QString(), 8, 72);
-    LabelPeakHz = makeLabel(GroupBox2, QStringLiteral("Hz"), 68, 76);
-    PeakBackBtn = makeButton(GroupBox2, QStringLiteral("<<"), {16, 100, 40, 25});
-    PeakFwdBtn = makeButton(GroupBox2, QStringLiteral(">>"), {60, 100, 40, 25});
-}
-
-void TFormMain::buildMenus()
-{
-    QMenuBar* bar = menuBar();
-    auto addItem = [](QMenu* menu, const QString& caption) { return menu->addAction(caption); };
-
-    MenuFile = bar->addMenu(QStringLiteral("ファイル(&F)"));
-    MenuFileNew = addItem(MenuFile, QStringLiteral("新規ファイル"));
-    MenuFile->addSeparator();
-    MenuFilePrintSetting = addItem(MenuFile, QStringLiteral("印刷設定"));
-    MenuFilePrint = addItem(MenuFile, QStringLiteral("印刷(&P)"));
-    MenuFile->addSeparator();
-    MenuFileExit = addItem(MenuFile, QStringLiteral("終了(&X)"));
-
-    MenuMeasure = bar->addMenu(QStringLiteral("計測(&M)"));
-    MenuMeasureStart = addItem(MenuMeasure, QStringLiteral("開始(&S)"));
-
-    MenuData = bar->addMenu(QStringLiteral("データ(&D)"));
-    MenuDataLoad = addItem(MenuData, QStringLiteral("読込み"));
-    MenuDataSave = addItem(MenuData, QStringLiteral("保存"));
-    MenuData->addSeparator();
-    MenuTextSave = addItem(MenuData, QStringLiteral("FFT結果出力"));
-
-    MenuSetting = bar->addMenu(QStringLiteral("設定(&S)"));
-    MenuDispSetting = addItem(MenuSetting, QStringLiteral("計測/表示設定"));
-    MenuADUnitSetting = addItem(MenuSetting, QStringLiteral("AD変換ユニット設定"));
-    MenuSetting->addSeparator();
-    MenuOpenSettingFile = addItem(MenuSetting, QStringLiteral("読込み"));
-    MenuSaveSettingFile = addItem(MenuSetting, QStringLiteral("保存"));
-
-    MenuRef = bar->addMenu(QStringLiteral("参照データ(&R)"));
-    MenuRefLoadFile = addItem(MenuRef, QStringLiteral("読み込み"));
-    MenuRefClear = addItem(MenuRef, QStringLiteral("データをクリア"));
-
-    MenuHelp = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
-    MenuHelpVersion = addItem(MenuHelp, QStringLiteral("バージョン(&V)"));
-
-    connect(MenuFileExit, &QAction::triggered, this, &TFormMain::MenuFileExitClick);
-    connect(MenuADUnitSetting, &QAction::triggered, this, &TFormMain::MenuADUnitSettingClick);
-
-    // Commands whose work is not built yet stay visible but cannot be chosen.
-    for (QAction* pending :
-         {MenuFileNew, MenuFilePrintSetting, MenuFilePrint, MenuMeasureStart, MenuDataLoad,
-          MenuDataSave, MenuTextSave, MenuDispSetting, MenuOpenSettingFile,
-          MenuSaveSettingFile, MenuRefLoadFile, MenuRefClear, MenuHelpVersion})
-        pending->setEnabled(false);
-
-    setFixedSize(kClientWidth, kClientHeight + bar->sizeHint().height());
 }
 
 template <typename Create> bool TFormMain::createOwned(const QString& objectName, Create create)
@@ -224,17 +116,34 @@ bool TFormMain::createOwnedObjects()
         return false;
     if (!createOwned(QStringLiteral("ZF_File"), [this] { m_file = std::make_unique<TmyFile>(); }))
         return false;
-    return createOwned(QStringLiteral("ADUnit"), [this] { m_adc = std::make_unique<TADC>(m_driver); });
+    if (!createOwned(QStringLiteral("myFFT"),
+                     [this] { m_fft = std::make_unique<TmyFFT>(m_state.settings); }))
+        return false;
+    if (!createOwned(QStringLiteral("ADUnit"),
+                     [this] { m_adc = std::make_unique<TADC>(m_driver); }))
+        return false;
+    if (!createOwned(QStringLiteral("FFTGraph"), [this] {
+            m_graph = std::make_unique<TGraph_FFT>(
+                PaintBox1, PaintBox3, graphLabels, m_state.ref, m_state.data, m_state.adSettings,
+                m_state.settings, [this] { return QSize(outerWidth(), outerHeight()); });
+        }))
+        return false;
+    m_run = std::make_unique<MeasurementRun>(m_state, *m_adc, *m_fft, *m_file, *m_message,
+                                             *m_status, static_cast<MeasurementView&>(*this));
+    return true;
 }
 
 void TFormMain::FormDestroy()
 {
+    m_run.reset();
     m_message.reset();
     m_status.reset();
     m_file.reset();
     if (m_adc)
         m_adc->CloseUnit();
     m_adc.reset();
+    m_fft.reset();
+    m_graph.reset();
 }
 
 int TFormMain::outerWidth() const
@@ -262,11 +171,13 @@ void TFormMain::requestIdle()
 
 bool TFormMain::idleWorkPending() const
 {
-    return m_state.firstIdle || m_state.resizePending;
+    return m_state.firstIdle || m_state.resizePending || m_state.measuring;
 }
 
 void TFormMain::IdleHandler()
 {
+    if (m_state.measuring)
+        pollMeasurement();
     if (m_state.firstIdle)
         firstIdlePass();
     if (m_state.resizePending) {
@@ -283,6 +194,8 @@ void TFormMain::firstIdlePass()
     m_state.firstIdle = false;
     loadDefaults();
     titleRefresh(false);
+    layOutGraphs();
+    m_graph->CopyToScreen();
     placeStatusBar();
     if (!isVisible())
         show();
@@ -295,9 +208,22 @@ void TFormMain::placeStatusBar()
                             ClientArea->width(), StatusBar::kHeight);
 }
 
+// Scales, layout, bitmap sizes and empty grids, in the order the graph drawer needs them.
+void TFormMain::layOutGraphs()
+{
+    m_graph->UpdateScales();
+    m_graph->LayoutGraphs();
+    m_graph->ResizeBitmaps();
+    m_graph->ClearGraphs();
+}
+
 void TFormMain::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
+    if (m_graph && m_fft) {
+        layOutGraphs();
+        redraw();
+    }
     m_state.resizePending = true;
     requestIdle();
 }
@@ -384,6 +310,13 @@ void TFormMain::MenuADUnitSettingClick()
 
 void TFormMain::closeEvent(QCloseEvent* event)
 {
+    // While the unit is being set up its replies are awaited inside this very call chain;
+    // the window closes as soon as that has ended.
+    if (m_run && m_run->starting()) {
+        m_closeAfterStart = true;
+        event->ignore();
+        return;
+    }
     if (!m_creationFailed)
         FormCloseQuery();
     m_idleTimer.stop();
@@ -392,7 +325,10 @@ void TFormMain::closeEvent(QCloseEvent* event)
 
 void TFormMain::FormCloseQuery()
 {
-    // Closing is never refused and never asks about unsaved data.
+    // A running measurement is stopped before the settings are written. Closing is never
+    // refused and never asks about unsaved data.
+    if (m_state.measuring)
+        m_run->Stop();
     saveDefaults();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/MeasureState.h"
+#include "app/measurement/MeasurementView.h"
 #include "graphs/PeakReadout.h"
 
 #include <QMainWindow>
@@ -15,15 +16,19 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QProgressBar;
 class QPushButton;
 
 namespace korvex {
 
 class FtDriver;
+class MeasurementRun;
 class PaintBox;
 class StatusBar;
 class TADC;
 class TFormAmpSetting;
+class TGraph_FFT;
+class TmyFFT;
 class TmyFile;
 class TmyMessage;
 class TmyStatus;
@@ -40,7 +45,7 @@ struct MainWindowOptions
 
 // The main window: its controls, the objects it owns for the whole run and the measurement
 // state. Controls are public, as the window's design lists them.
-class TFormMain : public QMainWindow
+class TFormMain : public QMainWindow, private MeasurementView
 {
     Q_OBJECT
 
@@ -63,6 +68,7 @@ public:
     TMeasureState& state() { return m_state; }
     const TMeasureState& state() const { return m_state; }
     const TPeakReadout& peakReadout() const { return m_peakReadout; }
+    const TGraph_FFT* graph() const { return m_graph.get(); }
 
     // Outer size of the window as the graph layout counts it.
     int outerWidth() const;
@@ -95,6 +101,9 @@ public:
     QLabel* LabelPeakHz = nullptr;
     QPushButton* PeakBackBtn = nullptr;
     QPushButton* PeakFwdBtn = nullptr;
+    // How far a running measurement is and when it will end (hidden while idle).
+    QProgressBar* MeasureProgress = nullptr;
+    QLabel* LabelMeasureEnd = nullptr;
 
     // Menus and their items.
     QMenu* MenuFile = nullptr;
@@ -127,6 +136,12 @@ public:
 
 public slots:
     void IdleHandler();
+    void MeasureStartBtnClick();
+    void MenuMeasureStartClick();
+    void PeakFwdBtnClick();
+    void PeakBackBtnClick();
+    void StatusBar1Click();
+    void PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void MenuFileExitClick();
     void MenuADUnitSettingClick();
 
@@ -135,41 +150,61 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Layout (TFormMainLayout.cpp).
     void buildControls();
     void buildMenus();
+
+    // Owned objects, idle processing, settings and title (TFormMain.cpp).
     bool createOwnedObjects();
-    template <typename Create> bool createOwned(const QString& objectName, Create create);
+    template <typename Create>
+    bool createOwned(const QString& objectName, Create create);
     void FormCloseQuery();
     void FormDestroy();
-
     void requestIdle();
     bool idleWorkPending() const;
     void firstIdlePass();
     void placeStatusBar();
-
+    void layOutGraphs();
     void loadDefaults();
     void applyDefaultSettings(const SettingsRecords& records);
     void saveDefaults();
     void titleRefresh(bool keep);
     void titleWithFileName();
-
     void setBusySetEnabled(bool enabled);
     void emptyReadouts();
+
+    // The measurement run and the readouts (TFormMainMeasure.cpp).
+    void startMeasurement();
+    void pollMeasurement();
+    void showPeakTexts();
+    void showRunningLook() override;
+    void showIdleLook() override;
+    void showEmptyResults() override;
+    void showStarted() override;
+    void showProgress(int32_t received, int32_t total) override;
+    void redraw() override;
+    void showPeakReadout() override;
+    void showRmsReadout() override;
+    void showSavedFileName() override;
 
     FtDriver& m_driver;
     MainWindowOptions m_options;
     TMeasureState m_state;
     TPeakReadout m_peakReadout;
     bool m_creationFailed = false;
+    bool m_closeAfterStart = false; // the window was closed while the unit was being set up
     QTimer m_idleTimer;
 
     // Owned objects in their creation order: the message catalogue, the axis labels (owned
-    // by the window as its children), the status texts, the file handler and the unit. The
-    // analysis engine joins before the unit and the graph drawer after it.
+    // by the window as its children), the status texts, the file handler, the analysis
+    // engine, the unit and the graph drawer.
     std::unique_ptr<TmyMessage> m_message;
     std::unique_ptr<TmyStatus> m_status;
     std::unique_ptr<TmyFile> m_file;
+    std::unique_ptr<TmyFFT> m_fft;
     std::unique_ptr<TADC> m_adc;
+    std::unique_ptr<TGraph_FFT> m_graph;
+    std::unique_ptr<MeasurementRun> m_run;
 
     TFormAmpSetting* m_ampSetting = nullptr; // the AD unit dialog, created once
 };

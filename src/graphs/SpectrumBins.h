@@ -7,9 +7,6 @@
 
 namespace korvex {
 
-// Spectrum lines a record can hold: the buffers of the main state hold 135000 per record.
-constexpr int32_t kSpectrumCapacity = 135000;
-
 // Lines of a record's spectrum (half its sample count), limited to what the buffers hold;
 // 0 for a record without a spectrum.
 int32_t SpectrumBinCount(const TMeasureData& record);

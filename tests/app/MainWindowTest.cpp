@@ -1,5 +1,6 @@
 #include "app/StatusBar.h"
 #include "app/TFormMain.h"
+#include "graphs/PaintBox.h"
 #include "support/RecordingPrompt.h"
 #include "support/TempFolder.h"
 #include "unit_link/EmulatedFtDriver.h"
@@ -141,8 +142,12 @@ TEST_F(MainWindowTest, ControlsSitAtTheirDesignPlaces)
     EXPECT_EQ(window.graphLabels[17], window.dbLabels[0]);
     EXPECT_EQ(window.graphLabels[38], window.LabelVoltmax);
     EXPECT_EQ(window.graphLabels[43], window.LabelTimeE);
-    for (QLabel* label : window.dbLabels)
-        EXPECT_FALSE(label->isVisible());
+    // The graphs have placed the dB labels of the default range, 0 dBV down to -80 dBV.
+    for (int i = 0; i < TFormMain::kDbLabelCount; ++i)
+        EXPECT_EQ(window.dbLabels[i]->isVisible(), i >= 2 && i <= 10) << i;
+    EXPECT_EQ(window.dbLabels[2]->text(), QStringLiteral("0dBV"));
+    EXPECT_EQ(window.PaintBox1->geometry(), QRect(56, 228, 624, 187));
+    EXPECT_EQ(window.PaintBox3->geometry(), QRect(56, 16, 624, 187));
 }
 
 TEST_F(MainWindowTest, BuffersAreFixedAtConstruction)
@@ -186,7 +191,7 @@ TEST_P(CreationFailure, ShowsTheFatalErrorNamingTheObjectAndCloses)
 
 INSTANTIATE_TEST_SUITE_P(Objects, CreationFailure,
                          ::testing::Values("TmyMessage", "TLabel_dB", "TLabel_Freq", "myStatus",
-                                           "ZF_File", "ADUnit"));
+                                           "ZF_File", "myFFT", "ADUnit", "FFTGraph"));
 
 TEST_F(MainWindowTest, OwnedObjectsAreCreatedInTheirOrder)
 {
@@ -194,7 +199,7 @@ TEST_F(MainWindowTest, OwnedObjectsAreCreatedInTheirOrder)
     TFormMain window(driver, options([&](const QString& name) { created << name; }));
     EXPECT_EQ(created,
               (QStringList{"TmyMessage", "TLabel_dB", "TLabel_Freq", "myStatus", "ZF_File",
-                           "ADUnit"}));
+                           "myFFT", "ADUnit", "FFTGraph"}));
 }
 
 TEST_F(MainWindowTest, TheUnitDialogEditsTheSettingsForTheNextStart)

@@ -8,6 +8,11 @@ namespace korvex {
 constexpr int32_t kMidScaleCode = 0x800000;
 constexpr int32_t kMaxCode = 0xFFFFFF;
 
+// Samples and spectrum lines a data set's buffers hold; a set never holds more than 262144
+// samples.
+constexpr int32_t kSampleCapacity = 270000;
+constexpr int32_t kSpectrumCapacity = 135000;
+
 // One data set: the measurement record `data` or the reference record `ref`. The arrays are
 // the main state's fixed buffers; a set never owns memory.
 struct TMeasureData

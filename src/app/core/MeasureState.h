@@ -9,8 +9,6 @@
 
 namespace korvex {
 
-constexpr int32_t kSampleCapacity = 270000;
-constexpr int32_t kSpectrumCapacity = 135000;
 constexpr int32_t kIndexWorkCapacity = 1000;
 
 // Every sample, work and spectrum buffer of the program in one block, allocated once with

@@ -214,10 +214,10 @@ void MeasurementRun::ShowStatisticsText()
     const CodeRange range = CodeRangeOf(m_state.data);
     if (m_state.settings.fSig_Volt) {
         m_status.ShowStatisticsVolts(
-            CodeToMicrovolts(range.maximum), CodeToMicrovolts(range.minimum),
+            CodeToMicrovolts(range.max), CodeToMicrovolts(range.min),
             CodeSpanToMicrovolts(static_cast<int32_t>(m_state.codeStdDev)));
     } else {
-        m_status.ShowStatisticsDigits(range.maximum, range.minimum, m_state.codeStdDev);
+        m_status.ShowStatisticsDigits(range.max, range.min, m_state.codeStdDev);
     }
 }
 

@@ -53,4 +53,12 @@ QString ResolutionText(bool dataPresent, const TMeasureData& data, const AdUnitS
     return text;
 }
 
+QString ExpectedEndText(const QDateTime& now, double remainingMs)
+{
+    const QDateTime end = now.addMSecs(static_cast<qint64>(remainingMs));
+    const QString format = end.date() == now.date() ? QStringLiteral("H:mm:ss")
+                                                    : QStringLiteral("yyyy/MM/dd H:mm");
+    return QStringLiteral("終了予定 ") + end.toString(format);
+}
+
 } // namespace korvex

@@ -4,6 +4,7 @@
 #include "app/core/MeasureData.h"
 #include "unit_link/AdUnitSettings.h"
 
+#include <QDateTime>
 #include <QString>
 
 namespace korvex {
@@ -25,5 +26,9 @@ QString WindowText(int32_t whichWindowFunc, bool corrected);
 // Status panel 2 after an analysis: frequency step, dB mode and window. Empty without data.
 QString ResolutionText(bool dataPresent, const TMeasureData& data, const AdUnitSettings& unit,
                        const AnalysisSettings& settings);
+
+// When a measurement with `remainingMs` still to go will end: "終了予定 14:05:09", with the
+// date in front when it is not today.
+QString ExpectedEndText(const QDateTime& now, double remainingMs);
 
 } // namespace korvex

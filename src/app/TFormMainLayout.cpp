@@ -1,0 +1,142 @@
+#include "app/StatusBar.h"
+#include "app/TFormMain.h"
+#include "graphs/PaintBox.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+
+namespace korvex {
+namespace {
+
+QLabel* makeLabel(QWidget* parent, const QString& text, int left, int top)
+{
+    auto* label = new QLabel(text, parent);
+    label->move(left, top);
+    label->adjustSize();
+    return label;
+}
+
+QLineEdit* makeReadOnlyEdit(QWidget* parent, const QString& text, int left, int top)
+{
+    auto* edit = new QLineEdit(text, parent);
+    edit->setReadOnly(true);
+    edit->setGeometry(left, top, 57, 20);
+    return edit;
+}
+
+QPushButton* makeButton(QWidget* parent, const QString& text, const QRect& geometry)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setGeometry(geometry);
+    return button;
+}
+
+} // namespace
+
+void TFormMain::buildControls()
+{
+    ClientArea = new QWidget(this);
+    ClientArea->setFixedSize(kClientWidth, kClientHeight);
+    setCentralWidget(ClientArea);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    PaintBox1 = new PaintBox(ClientArea);
+    PaintBox3 = new PaintBox(ClientArea);
+    LabelVoltmax = makeLabel(ClientArea, QStringLiteral("+1V"), 0, 0);
+    LabelVoltzero = makeLabel(ClientArea, QStringLiteral("0"), 0, 0);
+    LabelVoltmin = makeLabel(ClientArea, QStringLiteral("-1V"), 0, 0);
+    LabelVoltUnit = makeLabel(ClientArea, QStringLiteral("V"), 0, 0);
+    LabelTimeS = makeLabel(ClientArea, QStringLiteral("0"), 0, 0);
+    LabelTimeE = makeLabel(ClientArea, QStringLiteral("100ms"), 0, 0);
+
+    MeasureStartBtn = makeButton(ClientArea, QStringLiteral("計測開始"), {712, 396, 75, 25});
+
+    StatusBar1 = new StatusBar(ClientArea);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("実効値"), ClientArea);
+    GroupBox1->setGeometry(692, 170, 110, 65);
+    EditRMS = makeReadOnlyEdit(GroupBox1, QStringLiteral("Volt"), 8, 24);
+    LabelRMS = makeLabel(GroupBox1, QStringLiteral("[Vrms]"), 68, 28);
+
+    GroupBox2 = new QGroupBox(QStringLiteral("ピーク成分"), ClientArea);
+    GroupBox2->setGeometry(692, 250, 110, 135);
+    EditPeakVolt = makeReadOnlyEdit(GroupBox2, QString(), 8, 24);
+    LabelPeakVolt = makeLabel(GroupBox2, QStringLiteral("Vrms"), 68, 28);
+    EditPeakdB = makeReadOnlyEdit(GroupBox2, QString(), 8, 48);
+    LabelPeakdB = makeLabel(GroupBox2, QStringLiteral("dB"), 68, 52);
+    EditPeakHz = makeReadOnlyEdit(GroupBox2, QString(), 8, 72);
+    LabelPeakHz = makeLabel(GroupBox2, QStringLiteral("Hz"), 68, 76);
+    PeakBackBtn = makeButton(GroupBox2, QStringLiteral("<<"), {16, 100, 40, 25});
+    PeakFwdBtn = makeButton(GroupBox2, QStringLiteral(">>"), {60, 100, 40, 25});
+
+    // Beside the status texts, a long measurement shows how far it is and when it will end.
+    MeasureProgress = new QProgressBar(ClientArea);
+    MeasureProgress->setGeometry(692, 120, 110, 16);
+    MeasureProgress->setTextVisible(true);
+    MeasureProgress->hide();
+    LabelMeasureEnd = makeLabel(ClientArea, QString(), 692, 140);
+    LabelMeasureEnd->hide();
+
+    connect(MeasureStartBtn, &QPushButton::clicked, this, &TFormMain::MeasureStartBtnClick);
+    connect(PeakFwdBtn, &QPushButton::clicked, this, &TFormMain::PeakFwdBtnClick);
+    connect(PeakBackBtn, &QPushButton::clicked, this, &TFormMain::PeakBackBtnClick);
+    connect(StatusBar1, &StatusBar::clicked, this, &TFormMain::StatusBar1Click);
+    connect(PaintBox1, &PaintBox::mouseDown, this, &TFormMain::PaintBox1MouseDown);
+}
+
+void TFormMain::buildMenus()
+{
+    QMenuBar* bar = menuBar();
+    auto addItem = [](QMenu* menu, const QString& caption) { return menu->addAction(caption); };
+
+    MenuFile = bar->addMenu(QStringLiteral("ファイル(&F)"));
+    MenuFileNew = addItem(MenuFile, QStringLiteral("新規ファイル"));
+    MenuFile->addSeparator();
+    MenuFilePrintSetting = addItem(MenuFile, QStringLiteral("印刷設定"));
+    MenuFilePrint = addItem(MenuFile, QStringLiteral("印刷(&P)"));
+    MenuFile->addSeparator();
+    MenuFileExit = addItem(MenuFile, QStringLiteral("終了(&X)"));
+
+    MenuMeasure = bar->addMenu(QStringLiteral("計測(&M)"));
+    MenuMeasureStart = addItem(MenuMeasure, QStringLiteral("開始(&S)"));
+
+    MenuData = bar->addMenu(QStringLiteral("データ(&D)"));
+    MenuDataLoad = addItem(MenuData, QStringLiteral("読込み"));
+    MenuDataSave = addItem(MenuData, QStringLiteral("保存"));
+    MenuData->addSeparator();
+    MenuTextSave = addItem(MenuData, QStringLiteral("FFT結果出力"));
+
+    MenuSetting = bar->addMenu(QStringLiteral("設定(&S)"));
+    MenuDispSetting = addItem(MenuSetting, QStringLiteral("計測/表示設定"));
+    MenuADUnitSetting = addItem(MenuSetting, QStringLiteral("AD変換ユニット設定"));
+    MenuSetting->addSeparator();
+    MenuOpenSettingFile = addItem(MenuSetting, QStringLiteral("読込み"));
+    MenuSaveSettingFile = addItem(MenuSetting, QStringLiteral("保存"));
+
+    MenuRef = bar->addMenu(QStringLiteral("参照データ(&R)"));
+    MenuRefLoadFile = addItem(MenuRef, QStringLiteral("読み込み"));
+    MenuRefClear = addItem(MenuRef, QStringLiteral("データをクリア"));
+
+    MenuHelp = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
+    MenuHelpVersion = addItem(MenuHelp, QStringLiteral("バージョン(&V)"));
+
+    connect(MenuFileExit, &QAction::triggered, this, &TFormMain::MenuFileExitClick);
+    connect(MenuMeasureStart, &QAction::triggered, this, &TFormMain::MenuMeasureStartClick);
+    connect(MenuADUnitSetting, &QAction::triggered, this, &TFormMain::MenuADUnitSettingClick);
+
+    // Commands whose work is not built yet stay visible but cannot be chosen.
+    for (QAction* pending :
+         {MenuFileNew, MenuFilePrintSetting, MenuFilePrint, MenuDataLoad,
+          MenuDataSave, MenuTextSave, MenuDispSetting, MenuOpenSettingFile,
+          MenuSaveSettingFile, MenuRefLoadFile, MenuRefClear, MenuHelpVersion})
+        pending->setEnabled(false);
+
+    setFixedSize(kClientWidth, kClientHeight + bar->sizeHint().height());
+}
+
+} // namespace korvex

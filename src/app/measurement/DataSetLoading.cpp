@@ -1,0 +1,48 @@
+#include "app/measurement/DataSetLoading.h"
+
+#include "analysis/SpectrumAnalysis.h"
+#include "app/core/MeasureState.h"
+#include "app/measurement/DataSetOperations.h"
+#include "files/FileIdentities.h"
+#include "files/TmyFile.h"
+
+namespace korvex {
+
+bool LoadDataSet(const QString& path, LoadTarget target, TMeasureState& state,
+                 const TmyFile& files, const TmyFFT& fft)
+{
+    AnalysisSettings settings = state.settings;
+    AutoSaveSettings autoSave = state.autoSave;
+    AdUnitSettings unit;
+    TMeasureData& set = target == LoadTarget::Measurement ? state.data : state.ref;
+    if (!files.LoadDataFile(path, QString::fromLatin1(kDataFileIdentity), set, settings, autoSave,
+                            unit, state.loadScratch()))
+        return false;
+
+    set.spsSel = unit.spsSel;
+    set.sinc3 = unit.sinc3;
+    if (target == LoadTarget::Reference) {
+        state.refPresent = true;
+        state.refAdSettings = unit;
+        ConvertToVolts(set, state.refAdSettings);
+        RunSpectrumAnalysis(fft, state.settings, state.scratch(), set);
+        return true;
+    }
+
+    // Loaded data is taken as it was stored: the clipping check of a measurement does not
+    // apply.
+    state.dataPresent = true;
+    state.dataSaved = true;
+    state.settings = settings;
+    state.adSettings = unit;
+    state.adSettingsEdit = unit;
+    state.autoSave.fSaveDataFile = autoSave.fSaveDataFile;
+    state.autoSave.StartDateTime = autoSave.StartDateTime;
+    state.autoSave.DataFileName = path;
+    ConvertToVolts(set, state.adSettings);
+    RunSpectrumAnalysis(fft, state.settings, state.scratch(), set);
+    state.codeStdDev = CodeDeviation(set, state.meanCode);
+    return true;
+}
+
+} // namespace korvex
