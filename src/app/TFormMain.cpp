@@ -195,7 +195,7 @@ void TFormMain::firstIdlePass()
     loadDefaults();
     titleRefresh(false);
     layOutGraphs();
-    m_graph->CopyToScreen();
+    showGraphs();
     placeStatusBar();
     if (!isVisible())
         show();
@@ -217,12 +217,21 @@ void TFormMain::layOutGraphs()
     m_graph->ClearGraphs();
 }
 
+// The curves of what is present, or the empty grids when nothing is.
+void TFormMain::showGraphs()
+{
+    if (m_state.dataPresent || m_state.refPresent)
+        redraw();
+    else
+        m_graph->CopyToScreen();
+}
+
 void TFormMain::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     if (m_graph && m_fft) {
         layOutGraphs();
-        redraw();
+        showGraphs();
     }
     m_state.resizePending = true;
     requestIdle();

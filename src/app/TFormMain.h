@@ -165,6 +165,7 @@ private:
     void firstIdlePass();
     void placeStatusBar();
     void layOutGraphs();
+    void showGraphs();
     void loadDefaults();
     void applyDefaultSettings(const SettingsRecords& records);
     void saveDefaults();

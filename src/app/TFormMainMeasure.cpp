@@ -21,6 +21,13 @@ const QString kStopCaption = QStringLiteral("計測中止");
 // progress stays current at slow rates while no core is kept busy at fast ones.
 constexpr int kLongestPollWaitMs = 100;
 
+// A number too long for its edit shows its leading digits, not its tail.
+void setReadoutText(QLineEdit* edit, const QString& text)
+{
+    edit->setText(text);
+    edit->setCursorPosition(0);
+}
+
 } // namespace
 
 void TFormMain::MeasureStartBtnClick()
@@ -91,9 +98,9 @@ void TFormMain::StatusBar1Click()
 
 void TFormMain::showPeakTexts()
 {
-    EditPeakVolt->setText(m_peakReadout.volt);
-    EditPeakdB->setText(m_peakReadout.dB);
-    EditPeakHz->setText(m_peakReadout.hz);
+    setReadoutText(EditPeakVolt, m_peakReadout.volt);
+    setReadoutText(EditPeakdB, m_peakReadout.dB);
+    setReadoutText(EditPeakHz, m_peakReadout.hz);
     LabelPeakVolt->setText(m_peakReadout.unit);
     LabelPeakVolt->adjustSize();
 }
@@ -173,7 +180,7 @@ void TFormMain::showPeakReadout()
 void TFormMain::showRmsReadout()
 {
     const ValueWithUnit readout = RmsReadout(m_state.rmsVolts);
-    EditRMS->setText(readout.number);
+    setReadoutText(EditRMS, readout.number);
     LabelRMS->setText(readout.unit);
     LabelRMS->adjustSize();
 }
