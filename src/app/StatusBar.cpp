@@ -5,9 +5,26 @@
 
 namespace korvex {
 
+namespace {
+
+// During a fast measurement the sample readout changes with every batch of records; the
+// bar shows the latest text this often instead of repainting for each.
+constexpr int kRepaintIntervalMs = 50;
+
+} // namespace
+
 StatusBar::StatusBar(QWidget* parent) : QWidget(parent)
 {
     setAutoFillBackground(true);
+    m_repaint.setSingleShot(true);
+    m_repaint.setInterval(kRepaintIntervalMs);
+    connect(&m_repaint, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+}
+
+void StatusBar::scheduleRepaint()
+{
+    if (!m_repaint.isActive())
+        m_repaint.start();
 }
 
 int StatusBar::textWidth(const QString& text) const
@@ -20,7 +37,7 @@ void StatusBar::setPanelText(int index, const QString& text)
     if (index < 0 || index >= kPanelCount)
         return;
     m_texts[index] = text;
-    update();
+    scheduleRepaint();
 }
 
 void StatusBar::setPanelWidth(int index, int width)
@@ -28,7 +45,7 @@ void StatusBar::setPanelWidth(int index, int width)
     if (index < 0 || index >= kPanelCount)
         return;
     m_widths[index] = width;
-    update();
+    scheduleRepaint();
 }
 
 QString StatusBar::panelText(int index) const

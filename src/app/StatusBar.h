@@ -3,6 +3,7 @@
 #include "messages/StatusPanels.h"
 
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -35,7 +36,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void scheduleRepaint();
+
     std::array<QString, kPanelCount> m_texts;
+    QTimer m_repaint; // texts that change hundreds of times a second repaint a few times
     std::array<int, kPanelCount> m_widths{50, 50, 50};
 };
 

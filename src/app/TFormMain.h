@@ -4,6 +4,7 @@
 #include "app/measurement/MeasurementView.h"
 #include "graphs/PeakReadout.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTimer>
 
@@ -195,6 +196,7 @@ private:
     bool m_creationFailed = false;
     bool m_closeAfterStart = false; // the window was closed while the unit was being set up
     QTimer m_idleTimer;
+    QElapsedTimer m_progressShown; // when the progress was last brought up to date
 
     // Owned objects in their creation order: the message catalogue, the axis labels (owned
     // by the window as its children), the status texts, the file handler, the analysis

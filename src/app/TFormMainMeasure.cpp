@@ -17,9 +17,13 @@ namespace {
 
 const QString kStartCaption = QStringLiteral("計測開始");
 const QString kStopCaption = QStringLiteral("計測中止");
-// Between polls that found too few records the window waits at most this long, so the
-// progress stays current at slow rates while no core is kept busy at fast ones.
+// Between polls that found too few records the window sleeps for about two polls' worth of
+// records (then takes them in back-to-back polls), so the process wakes up half as often;
+// at most this long, so the progress stays current at slow rates.
+constexpr int kPollsPerWait = 2;
 constexpr int kLongestPollWaitMs = 100;
+// The progress bar and expected end are refreshed this often, not with every batch.
+constexpr qint64 kProgressIntervalMs = 250;
 
 // A number too long for its edit shows its leading digits, not its tail.
 void setReadoutText(QLineEdit* edit, const QString& text)
@@ -65,7 +69,7 @@ void TFormMain::pollMeasurement()
     // poll waits for about the time they take to come.
     const MeasurementRun::PollResult result = m_run->Poll();
     const int wait = result == MeasurementRun::PollResult::Waiting
-                         ? std::min(m_run->msPerPoll(), kLongestPollWaitMs)
+                         ? std::min(kPollsPerWait * m_run->msPerPoll(), kLongestPollWaitMs)
                          : 0;
     m_idleTimer.setInterval(wait);
 }
@@ -136,6 +140,10 @@ void TFormMain::showStarted()
 
 void TFormMain::showProgress(int32_t received, int32_t total)
 {
+    if (received > 0 && m_progressShown.isValid() &&
+        m_progressShown.elapsed() < kProgressIntervalMs)
+        return;
+    m_progressShown.start();
     MeasureProgress->setMaximum(total);
     MeasureProgress->setValue(received);
     const double remainingMs =

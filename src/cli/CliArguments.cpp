@@ -1,17 +1,131 @@
 #include "cli/CliArguments.h"
 
+#include "analysis/AnalysisSettings.h"
+#include "unit_link/AdUnitSettings.h"
+
 namespace korvex {
+namespace {
+
+constexpr const char* kUsage =
+    "Usage:\n"
+    "  korvex-cli analyse IN.DTA [--fft OUT.FFT]\n"
+    "      Loads a data file as Korvex's data-load command does (the file's settings, codes\n"
+    "      converted again, spectrum analysed) and prints the RMS readout, the largest peak\n"
+    "      (amplitude, dB, Hz) and the resolution text as the main window shows them.\n"
+    "      --fft OUT.FFT  also writes the spectrum table (an existing file is replaced).\n"
+    "\n"
+    "  korvex-cli check-settings FILE.prf\n"
+    "      Reads a settings file as Korvex does when the user opens one and prints the\n"
+    "      settings found, or the reason it was refused.\n"
+    "\n"
+    "  korvex-cli measure [options]\n"
+    "      Runs one measurement on the KVX2200M (the first FTDI serial port) and prints the\n"
+    "      same readouts as analyse. Settings are Korvex's defaults unless --settings is given;\n"
+    "      the options below override them.\n"
+    "      --emulated-unit[=SIGNAL]  use the emulated unit (SIGNAL as for korvex)\n"
+    "      --fast                    with the emulated unit: no real-time wait\n"
+    "      --settings FILE.prf       take all settings from a settings file\n"
+    "      --rate N                  rate index 0 (1.25 sps) .. 16 (31250 sps)\n"
+    "      --filter sinc3|sinc5      digital filter (sinc5 is Sinc5+Sinc1)\n"
+    "      --channel 0|1             input channel\n"
+    "      --count N                 samples: 1024, 2048, ... 262144\n"
+    "      --out OUT.DTA             save the data file as the automatic save writes it\n"
+    "      --fft OUT.FFT             also write the spectrum table\n"
+    "      Ctrl-C stops the unit and ends the measurement without data.\n"
+    "\n"
+    "  korvex-cli --help\n"
+    "\n"
+    "Exit code 0 on success, 1 on failure (the message goes to standard error), 2 for\n"
+    "arguments that cannot be used.\n";
+
+bool parseInteger(const QString& text, int32_t low, int32_t high, std::optional<int32_t>& out)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok || value < low || value > high)
+        return false;
+    out = value;
+    return true;
+}
+
+// Reads "--name value" or "--name=value"; `index` moves past what was used.
+bool optionValue(const QStringList& arguments, int& index, const QString& name, QString& value)
+{
+    const QString& argument = arguments[index];
+    if (argument.startsWith(name + QLatin1Char('='))) {
+        value = argument.mid(name.size() + 1);
+        return true;
+    }
+    if (argument != name || index + 1 >= arguments.size())
+        return false;
+    value = arguments[++index];
+    return true;
+}
+
+bool parseMeasureOption(const QStringList& arguments, int& index, CliArguments& parsed,
+                        QString& error)
+{
+    const QString& argument = arguments[index];
+    QString value;
+    if (argument == QStringLiteral("--emulated-unit")) {
+        parsed.emulatedUnit = true;
+        return true;
+    }
+    if (argument.startsWith(QStringLiteral("--emulated-unit="))) {
+        parsed.emulatedUnit = true;
+        parsed.emulatedSignal = argument.mid(QStringLiteral("--emulated-unit=").size());
+        return true;
+    }
+    if (argument == QStringLiteral("--fast")) {
+        parsed.fast = true;
+        return true;
+    }
+    if (optionValue(arguments, index, QStringLiteral("--settings"), value)) {
+        parsed.settingsFile = value;
+        return true;
+    }
+    if (optionValue(arguments, index, QStringLiteral("--out"), value)) {
+        parsed.dataFile = value;
+        return true;
+    }
+    if (optionValue(arguments, index, QStringLiteral("--rate"), value)) {
+        if (parseInteger(value, 0, kRateIndexCount - 1, parsed.rateIndex))
+            return true;
+        error = QStringLiteral("--rate takes a rate index 0..16");
+        return false;
+    }
+    if (optionValue(arguments, index, QStringLiteral("--channel"), value)) {
+        if (parseInteger(value, 0, 1, parsed.channel))
+            return true;
+        error = QStringLiteral("--channel takes 0 or 1");
+        return false;
+    }
+    if (optionValue(arguments, index, QStringLiteral("--count"), value)) {
+        std::optional<int32_t> count;
+        if (parseInteger(value, 0, kMaxDataCount, count) && IsSelectableDataCount(*count)) {
+            parsed.count = count;
+            return true;
+        }
+        error = QStringLiteral("--count takes 1024, 2048, 4096, ... 262144");
+        return false;
+    }
+    if (optionValue(arguments, index, QStringLiteral("--filter"), value)) {
+        if (value == QStringLiteral("sinc3") || value == QStringLiteral("sinc5")) {
+            parsed.sinc3 = value == QStringLiteral("sinc3");
+            return true;
+        }
+        error = QStringLiteral("--filter takes sinc3 or sinc5");
+        return false;
+    }
+    error = QStringLiteral("measure: unknown option ") + argument;
+    return false;
+}
+
+} // namespace
 
 QString CliUsage()
 {
-    return QStringLiteral(
-        "Usage:\n"
-        "  korvex-cli check-settings FILE.prf\n"
-        "      Reads a settings file as Korvex does when the user opens one and prints the\n"
-        "      settings found, or the reason it was refused.\n"
-        "  korvex-cli --help\n"
-        "\n"
-        "Exit code 0 on success, 1 on failure (the message goes to standard error).\n");
+    return QString::fromUtf8(kUsage);
 }
 
 bool ParseCliArguments(const QStringList& arguments, CliArguments& parsed, QString& error)
@@ -30,6 +144,40 @@ bool ParseCliArguments(const QStringList& arguments, CliArguments& parsed, QStri
         }
         parsed.command = CliArguments::Command::CheckSettings;
         parsed.input = arguments[1];
+        return true;
+    }
+    if (command == QStringLiteral("analyse")) {
+        parsed.command = CliArguments::Command::Analyse;
+        for (int i = 1; i < arguments.size(); ++i) {
+            QString value;
+            if (optionValue(arguments, i, QStringLiteral("--fft"), value)) {
+                parsed.fftFile = value;
+            } else if (!arguments[i].startsWith(QLatin1Char('-')) && parsed.input.isEmpty()) {
+                parsed.input = arguments[i];
+            } else {
+                error = QStringLiteral("analyse: unexpected argument ") + arguments[i];
+                return false;
+            }
+        }
+        if (parsed.input.isEmpty()) {
+            error = QStringLiteral("analyse takes a data file");
+            return false;
+        }
+        return true;
+    }
+    if (command == QStringLiteral("measure")) {
+        parsed.command = CliArguments::Command::Measure;
+        for (int i = 1; i < arguments.size(); ++i) {
+            QString value;
+            if (optionValue(arguments, i, QStringLiteral("--fft"), value))
+                parsed.fftFile = value;
+            else if (!parseMeasureOption(arguments, i, parsed, error))
+                return false;
+        }
+        if (parsed.fast && !parsed.emulatedUnit) {
+            error = QStringLiteral("--fast only applies to the emulated unit");
+            return false;
+        }
         return true;
     }
     error = QStringLiteral("unknown command: ") + command;

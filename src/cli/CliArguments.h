@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <optional>
+
 namespace korvex {
 
 // What korvex-cli was asked to do.
@@ -11,11 +14,25 @@ struct CliArguments
     enum class Command
     {
         Help,
+        Analyse,
         CheckSettings,
+        Measure,
     };
 
     Command command = Command::Help;
-    QString input; // the file the command reads
+    QString input;   // analyse: the data file; check-settings: the settings file
+    QString fftFile; // --fft: where to write the spectrum table
+
+    // measure
+    QString settingsFile; // --settings
+    QString dataFile;     // --out
+    bool emulatedUnit = false;
+    QString emulatedSignal; // --emulated-unit=SIGNAL; empty for the default signal
+    bool fast = false;      // the emulated unit's clock runs free
+    std::optional<int32_t> rateIndex;
+    std::optional<bool> sinc3;
+    std::optional<int32_t> channel;
+    std::optional<int32_t> count;
 };
 
 // Parses the arguments after the program name; false with `error` set for arguments that do

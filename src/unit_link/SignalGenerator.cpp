@@ -19,16 +19,38 @@ SignalGenerator::SignalGenerator(const EmulatedSignal& signal, int32_t channel, 
                                           : m_channel.noiseRmsVolts),
       m_randomState(signal.seed ^ (0x9E3779B97F4A7C15ull * static_cast<uint64_t>(channel + 1)))
 {
+    for (int32_t i = 0; i < m_channel.toneCount; ++i) {
+        const double step = 2.0 * kPi * m_channel.tones[i].frequencyHz * m_periodSeconds;
+        m_oscillators[i].stepCos = std::cos(step);
+        m_oscillators[i].stepSin = std::sin(step);
+    }
+}
+
+void SignalGenerator::resyncOscillators()
+{
+    const double t = static_cast<double>(m_sampleIndex) * m_periodSeconds;
+    for (int32_t i = 0; i < m_channel.toneCount; ++i) {
+        const EmulatedTone& tone = m_channel.tones[i];
+        // The phase is reduced to whole turns before the sine, so long streams stay exact.
+        const double turns = tone.frequencyHz * t + tone.phaseDegrees / 360.0;
+        const double phase = 2.0 * kPi * (turns - std::floor(turns));
+        m_oscillators[i].cos = std::cos(phase);
+        m_oscillators[i].sin = std::sin(phase);
+    }
 }
 
 int32_t SignalGenerator::nextCode()
 {
-    const double t = static_cast<double>(m_sampleIndex++) * m_periodSeconds;
+    if (m_sampleIndex % kResyncSamples == 0)
+        resyncOscillators();
+    ++m_sampleIndex;
     double volts = m_channel.dcVolts;
     for (int32_t i = 0; i < m_channel.toneCount; ++i) {
-        const EmulatedTone& tone = m_channel.tones[i];
-        volts += tone.peakVolts *
-                 std::sin(2.0 * kPi * tone.frequencyHz * t + tone.phaseDegrees * (kPi / 180.0));
+        Oscillator& o = m_oscillators[i];
+        volts += m_channel.tones[i].peakVolts * o.sin;
+        const double turnedCos = o.cos * o.stepCos - o.sin * o.stepSin;
+        o.sin = o.sin * o.stepCos + o.cos * o.stepSin;
+        o.cos = turnedCos;
     }
     if (m_noiseRms > 0.0)
         volts += m_noiseRms * nextGaussian();

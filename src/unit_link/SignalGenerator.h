@@ -25,10 +25,24 @@ public:
     static int32_t VoltsToCode(double volts);
 
 private:
+    // Each tone is a unit phasor turned by its step every sample, which costs a few
+    // multiplications instead of a sine; every kResyncSamples it is set again from the exact
+    // phase, so rounding never builds up.
+    struct Oscillator
+    {
+        double stepCos = 1.0;
+        double stepSin = 0.0;
+        double cos = 1.0;
+        double sin = 0.0;
+    };
+    static constexpr int64_t kResyncSamples = 4096;
+
+    void resyncOscillators();
     double nextGaussian();
     uint64_t nextRandom();
 
     EmulatedChannel m_channel;
+    Oscillator m_oscillators[EmulatedChannel::kMaxTones];
     double m_periodSeconds;
     double m_noiseRms;
     int64_t m_sampleIndex = 0;

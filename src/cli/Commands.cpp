@@ -1,0 +1,206 @@
+#include "cli/Commands.h"
+
+#include "analysis/SpectrumStats.h"
+#include "analysis/TmyFFT.h"
+#include "app/core/MeasureState.h"
+#include "app/measurement/DataSetLoading.h"
+#include "app/measurement/MeasurementRun.h"
+#include "app/measurement/Readouts.h"
+#include "app/measurement/SettingsCommands.h"
+#include "cli/CliArguments.h"
+#include "cli/Console.h"
+#include "files/FileIdentities.h"
+#include "files/TmyFile.h"
+#include "graphs/PeakReadoutText.h"
+#include "messages/TmyMessage.h"
+#include "messages/TmyStatus.h"
+#include "unit_link/DriverFactory.h"
+#include "unit_link/EmulatedFtDriver.h"
+#include "unit_link/EmulatorClock.h"
+#include "unit_link/TADC.h"
+
+#include <QThread>
+
+#include <atomic>
+#include <csignal>
+#include <memory>
+
+namespace korvex {
+namespace {
+
+const QString kDeviceName = QStringLiteral("KVX2200M");
+
+const TmyMessage& messages()
+{
+    static const TmyMessage catalogue(kDeviceName, QStringLiteral("Korvex"));
+    return catalogue;
+}
+
+// The readouts the main window shows for the measured data set.
+void printReadouts(const TMeasureState& state)
+{
+    const TMeasureData& data = state.data;
+    const ValueWithUnit rms = RmsReadout(SpectrumRms(data.spectrum, data.ad_dnum / 2));
+    const TPeakReadout peak = LargestPeakReadout(data, state.settings);
+    const QString dbUnit = state.settings.fAbsoGraph ? QStringLiteral("dBV") : QStringLiteral("dB");
+    PrintOut(QStringLiteral("実効値: %1 %2\n").arg(rms.number, rms.unit));
+    PrintOut(QStringLiteral("ピーク成分: %1 %2 / %3 %4 / %5 Hz\n")
+                 .arg(peak.volt, peak.unit, peak.dB, dbUnit, peak.hz));
+    PrintOut(ResolutionText(true, data, state.adSettings, state.settings) + QLatin1Char('\n'));
+}
+
+// Writes the spectrum table of the measured data set, as the FFT export does.
+bool saveFftFile(const TMeasureState& state, const QString& path)
+{
+    AutoSaveSettings target = state.autoSave;
+    target.DataFileName = path;
+    if (TmyFile().SaveFFTFile(QString::fromLatin1(kFftFileIdentity), state.adSettings, state.data,
+                              state.settings, target))
+        return true;
+    messages().ShowFftSaveError();
+    return false;
+}
+
+// Ctrl-C during a measurement: the unit is told to stop before the tool ends.
+std::atomic<bool> g_interrupted{false};
+
+void onInterrupt(int)
+{
+    g_interrupted = true;
+}
+
+bool applyMeasureSettings(const CliArguments& arguments, TMeasureState& state)
+{
+    SettingsRecords records;
+    if (!arguments.settingsFile.isEmpty() &&
+        !ReadSettingsFileForUse(TmyFile(), arguments.settingsFile, records)) {
+        messages().ShowSettingsFileInvalid();
+        return false;
+    }
+    state.settings = records.settings;
+    state.autoSave = records.autoSave;
+    state.adSettingsEdit = records.unit;
+    if (arguments.rateIndex)
+        state.adSettingsEdit.spsSel = *arguments.rateIndex;
+    if (arguments.sinc3)
+        state.adSettingsEdit.sinc3 = *arguments.sinc3;
+    if (arguments.channel)
+        state.adSettingsEdit.ch_sel = *arguments.channel;
+    if (arguments.count) {
+        state.settings.DataCountMax = *arguments.count;
+        for (int32_t item = 0; item < kDataCountItems; ++item) {
+            if (DataCountForItem(item) == *arguments.count)
+                state.settings.DataCountSel = item;
+        }
+    }
+    if (!arguments.dataFile.isEmpty()) {
+        state.autoSave.fSaveDataFile = 1;
+        state.autoSave.DataFileName = arguments.dataFile;
+    }
+    return true;
+}
+
+// The unit's driver: the real one, the emulated one in real time, or the emulated one on a
+// clock that runs free.
+std::unique_ptr<FtDriver> createDriver(const CliArguments& arguments, TestClock& freeClock)
+{
+    if (!arguments.emulatedUnit)
+        return CreateFtDriver(DriverChoice{});
+    EmulatedSignal signal = DefaultEmulatedSignal();
+    QString error;
+    if (!arguments.emulatedSignal.isEmpty() &&
+        !ParseEmulatedSignal(arguments.emulatedSignal, signal, error)) {
+        PrintError(QStringLiteral("korvex-cli: --emulated-unit: ") + error + QLatin1Char('\n'));
+        return nullptr;
+    }
+    if (!arguments.fast)
+        return std::make_unique<EmulatedFtDriver>(signal);
+    freeClock.runFree();
+    return std::make_unique<EmulatedFtDriver>(signal, freeClock);
+}
+
+} // namespace
+
+int CheckSettingsCommand(const CliArguments& arguments)
+{
+    SettingsRecords records;
+    if (!ReadSettingsFileForUse(TmyFile(), arguments.input, records)) {
+        messages().ShowSettingsFileInvalid();
+        return kExitFailure;
+    }
+    PrintOut(SettingsFileText(records));
+    return kExitSuccess;
+}
+
+int AnalyseCommand(const CliArguments& arguments)
+{
+    TMeasureState state;
+    const TmyFFT fft(state.settings);
+    if (!LoadDataSet(arguments.input, LoadTarget::Measurement, state, TmyFile(), fft)) {
+        messages().ShowDataFileInvalid();
+        return kExitFailure;
+    }
+    printReadouts(state);
+    if (!arguments.fftFile.isEmpty() && !saveFftFile(state, arguments.fftFile))
+        return kExitFailure;
+    return kExitSuccess;
+}
+
+int MeasureCommand(const CliArguments& arguments)
+{
+    TMeasureState state;
+    if (!applyMeasureSettings(arguments, state))
+        return kExitFailure;
+    TestClock freeClock;
+    const std::unique_ptr<FtDriver> driver = createDriver(arguments, freeClock);
+    if (!driver)
+        return kExitUsage;
+
+    const TmyFFT fft(state.settings);
+    const TmyFile files;
+    TADC unit(*driver);
+    ConsolePanels panels;
+    TmyStatus status(panels, kDeviceName, 2);
+    ConsoleView view;
+    MeasurementRun run(state, unit, fft, files, messages(), status, view);
+
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+    if (!run.Start()) {
+        // Some refusals are silent in the window (the unit answered, but not as expected);
+        // here the tool has to say why it failed.
+        if (state.unitReady == false && panels.text(0).isEmpty())
+            PrintError(QStringLiteral("korvex-cli: the unit did not accept its configuration\n"));
+        unit.CloseUnit();
+        return kExitFailure;
+    }
+    while (state.measuring) {
+        if (g_interrupted) {
+            run.UserStop();
+            view.finishProgress();
+            PrintError(panels.text(1) + QLatin1Char('\n'));
+            unit.CloseUnit();
+            return kExitFailure;
+        }
+        if (run.Poll() == MeasurementRun::PollResult::Waiting && !arguments.fast)
+            QThread::msleep(static_cast<unsigned long>(run.msPerPoll()));
+    }
+    view.finishProgress();
+    unit.CloseUnit();
+    if (!state.dataPresent) {
+        // The read error has no box of its own in the window; the level warning has one.
+        const QString detail = panels.text(2);
+        if (detail != QStringLiteral("入力信号レベルが適正範囲からはずれています"))
+            PrintError(detail + QLatin1Char('\n'));
+        return kExitFailure;
+    }
+    printReadouts(state);
+    if (state.autoSave.fSaveDataFile && !state.autoSave.DataFileName.isEmpty() &&
+        !state.dataSaved)
+        return kExitFailure;
+    if (!arguments.fftFile.isEmpty() && !saveFftFile(state, arguments.fftFile))
+        return kExitFailure;
+    return kExitSuccess;
+}
+
+} // namespace korvex
