@@ -3,7 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-dependencies.sh
-bash scripts/build.sh
+cmake -S . -B build
+cmake --build build --parallel "$(nproc)" --target korvex
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "No display: starting Korvex inside a virtual X server (xvfb-run)." >&2
     exec xvfb-run -a build/korvex --emulated-unit "$@"

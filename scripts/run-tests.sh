@@ -3,5 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-dependencies.sh
-bash scripts/build.sh -DKORVEX_BUILD_TESTS=ON
+cmake -S . -B build -DKORVEX_BUILD_TESTS=ON
+cmake --build build --parallel "$(nproc)"
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
