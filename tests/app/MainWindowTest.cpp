@@ -150,6 +150,22 @@ TEST_F(MainWindowTest, ControlsSitAtTheirDesignPlaces)
     EXPECT_EQ(window.PaintBox3->geometry(), QRect(56, 16, 624, 187));
 }
 
+TEST_F(MainWindowTest, StatusPanelsFitTheirTextsOnTheBarsFont)
+{
+    TFormMain window(driver, options());
+    runFirstIdle(window);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(window.StatusBar1->panelWidth(i), 50) << i;
+    window.StatusBar1Click(); // the resolution text of no data: empty, a 110-pixel panel
+    EXPECT_EQ(window.StatusBar1->panelWidth(2), 110);
+    window.StatusBar1Click(); // the statistics of no data: a long text
+    const QString text = window.StatusBar1->panelText(2);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("最大値：8388618 / 最小値：8388598")));
+    const int width = window.StatusBar1->fontMetrics().horizontalAdvance(text);
+    ASSERT_GT(width, 100);
+    EXPECT_EQ(window.StatusBar1->panelWidth(2), width + 10);
+}
+
 TEST_F(MainWindowTest, BuffersAreFixedAtConstruction)
 {
     TFormMain window(driver, options());
