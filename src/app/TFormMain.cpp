@@ -166,7 +166,7 @@ void TFormMain::bringToFront()
 void TFormMain::requestIdle()
 {
     if (!m_idleTimer.isActive())
-        m_idleTimer.start();
+        m_idleTimer.start(0);
 }
 
 bool TFormMain::idleWorkPending() const

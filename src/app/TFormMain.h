@@ -68,8 +68,6 @@ public:
 
     TMeasureState& state() { return m_state; }
     const TMeasureState& state() const { return m_state; }
-    const TPeakReadout& peakReadout() const { return m_peakReadout; }
-    const TGraph_FFT* graph() const { return m_graph.get(); }
 
     // Outer size of the window as the graph layout counts it.
     int outerWidth() const;
