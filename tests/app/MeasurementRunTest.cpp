@@ -14,6 +14,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -314,6 +315,22 @@ TEST_F(MeasurementRunTest, ClosingDuringARunStopsTheUnitBeforeTheSettingsAreWrit
     window->close();
     EXPECT_FALSE(driver.unit().streaming());
     EXPECT_FALSE(settingsExistedAtStop);
+    EXPECT_TRUE(QFileInfo::exists(folder.path(QStringLiteral("Korvexini.prf"))));
+}
+
+TEST_F(MeasurementRunTest, ClosingWhileTheUnitIsBeingSetUpWaitsForTheSetUp)
+{
+    driver.unit().faults().silent = true; // the check waits its full time-out for a reply
+    auto window = openWindow(driver);
+    QTimer::singleShot(20, window.get(), [&] { window->close(); });
+    bool openWhenTheStartFailed = false;
+    prompt.onShown = [&] { openWhenTheStartFailed = window->isVisible(); };
+    window->MeasureStartBtn->click();
+    // The close came inside the unit check's wait; it took effect once the start had ended.
+    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("KVX2200Mが応答しませんでした")});
+    EXPECT_TRUE(openWhenTheStartFailed);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(window->state().measuring);
     EXPECT_TRUE(QFileInfo::exists(folder.path(QStringLiteral("Korvexini.prf"))));
 }
 

@@ -9,31 +9,38 @@ RecordingPrompt::~RecordingPrompt() = default;
 
 void RecordingPrompt::message(const QString& caption, const QString& text, PromptIcon icon)
 {
-    m_shown.push_back({QStringLiteral("message"), caption, text, icon});
+    record({QStringLiteral("message"), caption, text, icon});
 }
 
 bool RecordingPrompt::askYesNo(const QString& caption, const QString& text)
 {
-    m_shown.push_back({QStringLiteral("yesno"), caption, text, PromptIcon::Information});
+    record({QStringLiteral("yesno"), caption, text, PromptIcon::Information});
     return nextAnswer();
 }
 
 bool RecordingPrompt::askOkCancel(const QString& caption, const QString& text, PromptIcon icon)
 {
-    m_shown.push_back({QStringLiteral("okcancel"), caption, text, icon});
+    record({QStringLiteral("okcancel"), caption, text, icon});
     return nextAnswer();
 }
 
 QString RecordingPrompt::openFileName(const QString& filter, const QString& initialName)
 {
-    m_shown.push_back({QStringLiteral("open"), filter, initialName, PromptIcon::Information});
+    record({QStringLiteral("open"), filter, initialName, PromptIcon::Information});
     return nextFileName();
 }
 
 QString RecordingPrompt::saveFileName(const QString& filter, const QString& initialName)
 {
-    m_shown.push_back({QStringLiteral("save"), filter, initialName, PromptIcon::Information});
+    record({QStringLiteral("save"), filter, initialName, PromptIcon::Information});
     return nextFileName();
+}
+
+void RecordingPrompt::record(Shown shown)
+{
+    m_shown.push_back(std::move(shown));
+    if (onShown)
+        onShown();
 }
 
 QStringList RecordingPrompt::texts() const

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 namespace korvex::test {
@@ -37,10 +38,13 @@ public:
     void answerFileName(const QString& name) { m_fileNames.push_back(name); }
 
     const std::vector<Shown>& shown() const { return m_shown; }
+    // Called whenever a box or question is shown, to look at the program at that moment.
+    std::function<void()> onShown;
     QStringList texts() const;
     void clear() { m_shown.clear(); }
 
 private:
+    void record(Shown shown);
     bool nextAnswer();
     QString nextFileName();
 
