@@ -67,7 +67,7 @@ int SingleInstance::handleSecondStart(Prompt& prompt)
     socket.connectToServer(serverName());
     if (!socket.waitForConnected(kConnectTimeoutMs))
         return 1;
-    prompt.message(QStringLiteral("Korvex"), QStringLiteral("Korvex はすでに起動しています"),
+    prompt.message(ProgramCaption(), QStringLiteral("Korvex はすでに起動しています"),
                    PromptIcon::Error);
     socket.write(kRaiseRequest);
     socket.waitForBytesWritten(kWriteTimeoutMs);

@@ -1,8 +1,8 @@
 #include "app/TFormMain.h"
 
+#include "analysis/TmyFFT.h"
 #include "app/StatusBar.h"
 #include "app/core/TextFunctions.h"
-#include "analysis/TmyFFT.h"
 #include "app/measurement/MeasurementRun.h"
 #include "app/measurement/SettingsCommands.h"
 #include "files/FileIdentities.h"
@@ -12,6 +12,7 @@
 #include "messages/Prompt.h"
 #include "messages/TmyMessage.h"
 #include "messages/TmyStatus.h"
+#include "unit_link/RateTables.h"
 #include "unit_link/TADC.h"
 #include "unit_link/TFormAmpSetting.h"
 
@@ -26,8 +27,6 @@
 namespace korvex {
 namespace {
 
-constexpr const char* kDeviceName = "KVX2200M";
-constexpr const char* kCaption = "Korvex";
 constexpr int kHighestPanelIndex = 2;
 constexpr int kBorderWidth = 0; // the form's own border width; the frame is outside the client
 
@@ -38,7 +37,7 @@ TFormMain::TFormMain(FtDriver& driver, MainWindowOptions options, QWidget* paren
 {
     buildControls();
     buildMenus();
-    setWindowTitle(QString::fromLatin1(kCaption));
+    setWindowTitle(ProgramCaption());
     // The window stays hidden until the first idle pass has loaded the settings.
     m_state.firstIdle = true;
     m_idleTimer.setInterval(0);
@@ -77,11 +76,10 @@ bool TFormMain::createOwnedObjects()
     try {
         if (m_options.beforeCreate)
             m_options.beforeCreate(QStringLiteral("TmyMessage"));
-        m_message = std::make_unique<TmyMessage>(QString::fromLatin1(kDeviceName),
-                                                 QString::fromLatin1(kCaption));
+        m_message = std::make_unique<TmyMessage>(UnitName(), ProgramCaption());
     } catch (const std::bad_alloc&) {
         // Without the catalogue the box is shown directly.
-        activePrompt().message(QString::fromLatin1(kCaption),
+        activePrompt().message(ProgramCaption(),
                                QStringLiteral("致命的なメモリエラーです:TmyMessage"),
                                PromptIcon::Error);
         return false;
@@ -110,8 +108,7 @@ bool TFormMain::createOwnedObjects()
     emptyReadouts();
 
     if (!createOwned(QStringLiteral("myStatus"), [this] {
-            m_status = std::make_unique<TmyStatus>(*StatusBar1, QString::fromLatin1(kDeviceName),
-                                                   kHighestPanelIndex);
+            m_status = std::make_unique<TmyStatus>(*StatusBar1, UnitName(), kHighestPanelIndex);
         }))
         return false;
     if (!createOwned(QStringLiteral("ZF_File"), [this] { m_file = std::make_unique<TmyFile>(); }))
@@ -270,7 +267,7 @@ void TFormMain::saveDefaults()
 
 void TFormMain::titleWithFileName()
 {
-    setWindowTitle(QString::fromLatin1(kCaption) + QStringLiteral(" : ") +
+    setWindowTitle(ProgramCaption() + QStringLiteral(" : ") +
                    FileNameOf(m_state.autoSave.DataFileName));
 }
 
@@ -279,7 +276,7 @@ void TFormMain::titleRefresh(bool keep)
     if (m_state.autoSave.fSaveDataFile && !m_state.autoSave.DataFileName.isEmpty())
         titleWithFileName();
     else if (!keep)
-        setWindowTitle(QString::fromLatin1(kCaption) + QStringLiteral(" : Untitled"));
+        setWindowTitle(ProgramCaption() + QStringLiteral(" : Untitled"));
 }
 
 void TFormMain::setBusySetEnabled(bool enabled)

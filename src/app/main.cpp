@@ -15,7 +15,7 @@ int main(int argc, char* argv[])
     using namespace korvex;
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Korvex"));
+    QApplication::setApplicationName(ProgramCaption());
     InstallDesignFont();
     QtPrompt prompt;
     installPrompt(&prompt);
@@ -43,8 +43,7 @@ int main(int argc, char* argv[])
                          &TFormMain::bringToFront);
         return QApplication::exec();
     } catch (const std::exception& error) {
-        prompt.message(QStringLiteral("Korvex"), QString::fromLocal8Bit(error.what()),
-                       PromptIcon::Error);
+        prompt.message(ProgramCaption(), QString::fromLocal8Bit(error.what()), PromptIcon::Error);
         return 0;
     }
 }

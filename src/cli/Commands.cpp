@@ -17,6 +17,7 @@
 #include "unit_link/DriverFactory.h"
 #include "unit_link/EmulatedFtDriver.h"
 #include "unit_link/EmulatorClock.h"
+#include "unit_link/RateTables.h"
 #include "unit_link/TADC.h"
 
 #include <QThread>
@@ -28,11 +29,9 @@
 namespace korvex {
 namespace {
 
-const QString kDeviceName = QStringLiteral("KVX2200M");
-
 const TmyMessage& messages()
 {
-    static const TmyMessage catalogue(kDeviceName, QStringLiteral("Korvex"));
+    static const TmyMessage catalogue(UnitName(), ProgramCaption());
     return catalogue;
 }
 
@@ -160,7 +159,7 @@ int MeasureCommand(const CliArguments& arguments)
     const TmyFile files;
     TADC unit(*driver);
     ConsolePanels panels;
-    TmyStatus status(panels, kDeviceName, 2);
+    TmyStatus status(panels, UnitName(), 2);
     ConsoleView view;
     MeasurementRun run(state, unit, fft, files, messages(), status, view);
 
@@ -195,8 +194,7 @@ int MeasureCommand(const CliArguments& arguments)
         return kExitFailure;
     }
     printReadouts(state);
-    if (state.autoSave.fSaveDataFile && !state.autoSave.DataFileName.isEmpty() &&
-        !state.dataSaved)
+    if (state.autoSave.fSaveDataFile && !state.autoSave.DataFileName.isEmpty() && !state.dataSaved)
         return kExitFailure;
     if (!arguments.fftFile.isEmpty() && !saveFftFile(state, arguments.fftFile))
         return kExitFailure;

@@ -19,10 +19,9 @@ bool mayWrite(const QString& path)
 {
     if (!QFileInfo::exists(path))
         return true;
-    return activePrompt().askYesNo(QStringLiteral("Korvex"),
-                                   QStringLiteral("ファイル：") + path +
-                                       QStringLiteral("があります。") +
-                                       QStringLiteral("\n上書きしますか"));
+    return activePrompt().askYesNo(ProgramCaption(), QStringLiteral("ファイル：") + path +
+                                                         QStringLiteral("があります。") +
+                                                         QStringLiteral("\n上書きしますか"));
 }
 
 // A file the readers would refuse is not written: the count must be a selectable one.

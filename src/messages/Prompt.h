@@ -4,6 +4,12 @@
 
 namespace korvex {
 
+// The caption of the program's message boxes and questions, and its name.
+inline QString ProgramCaption()
+{
+    return QStringLiteral("Korvex");
+}
+
 enum class PromptIcon
 {
     Error,

@@ -1,5 +1,7 @@
 #include "unit_link/SignalGenerator.h"
 
+#include "app/core/MeasureData.h"
+
 #include <cmath>
 
 namespace korvex {
@@ -7,8 +9,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kCodesPerVolt = 8388608.0 / SignalGenerator::kFullScaleVolts;
-constexpr int64_t kZeroCode = 0x800000;
-constexpr int64_t kMaxCode = 0xFFFFFF;
+constexpr int64_t kZeroCode = kMidScaleCode;
 
 } // namespace
 

@@ -24,8 +24,13 @@ void ConvertToVolts(TMeasureData& set, const AdUnitSettings& unit)
     set.voltMax = maximum;
     set.voltMin = minimum;
     set.voltMean = count > 0 ? sum / static_cast<float>(count) : 0.0f;
+    set.deltaF = FrequencyStep(unit, count);
+}
+
+float FrequencyStep(const AdUnitSettings& unit, int32_t count)
+{
     const float period = RatePeriod(unit.spsSel, unit.sinc3);
-    set.deltaF = count > 0 && period > 0.0f ? 1000.0f / (period * static_cast<float>(count)) : 0.0f;
+    return count > 0 && period > 0.0f ? 1000.0f / (period * static_cast<float>(count)) : 0.0f;
 }
 
 float CodeDeviation(const TMeasureData& set, int32_t& meanCode)

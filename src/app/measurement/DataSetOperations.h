@@ -15,6 +15,10 @@ constexpr float kCodeToVoltFactor = 0x1.400002p-22f;
 // rate the codes were taken at. Single precision throughout, as the readouts expect.
 void ConvertToVolts(TMeasureData& set, const AdUnitSettings& unit);
 
+// Hz per spectrum line of `count` samples taken at the unit settings' rate (the rate divided
+// by the count), in single precision; 0 without samples.
+float FrequencyStep(const AdUnitSettings& unit, int32_t count);
+
 // Standard deviation of the set's codes, in codes; `meanCode` receives their truncated mean.
 // 0 (and a mean of 0) for an empty set.
 float CodeDeviation(const TMeasureData& set, int32_t& meanCode);

@@ -1,7 +1,7 @@
 #include "app/measurement/Readouts.h"
 
 #include "app/core/TextFunctions.h"
-#include "unit_link/RateTables.h"
+#include "app/measurement/DataSetOperations.h"
 
 namespace korvex {
 
@@ -41,8 +41,7 @@ QString ResolutionText(bool dataPresent, const TMeasureData& data, const AdUnitS
 {
     if (!dataPresent || data.ad_dnum == 0)
         return {};
-    const float period = RatePeriod(unit.spsSel, unit.sinc3);
-    const float step = 1000.0f / (period * static_cast<float>(data.ad_dnum));
+    const float step = FrequencyStep(unit, data.ad_dnum);
     QString text = QStringLiteral("Δｆ= ") + FormatPicture(static_cast<double>(step), 3) +
                    QStringLiteral("Hz") + QStringLiteral(" / ") +
                    (settings.fAbsoGraph ? QStringLiteral("絶対値[dBV] 表示")
@@ -56,8 +55,8 @@ QString ResolutionText(bool dataPresent, const TMeasureData& data, const AdUnitS
 QString ExpectedEndText(const QDateTime& now, double remainingMs)
 {
     const QDateTime end = now.addMSecs(static_cast<qint64>(remainingMs));
-    const QString format = end.date() == now.date() ? QStringLiteral("H:mm:ss")
-                                                    : QStringLiteral("yyyy/MM/dd H:mm");
+    const QString format =
+        end.date() == now.date() ? QStringLiteral("H:mm:ss") : QStringLiteral("yyyy/MM/dd H:mm");
     return QStringLiteral("終了予定 ") + end.toString(format);
 }
 
