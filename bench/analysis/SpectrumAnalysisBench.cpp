@@ -3,7 +3,7 @@
 
 #include "analysis/SpectrumAnalysis.h"
 #include "analysis/TmyFFT.h"
-#include "app/core/MeasureState.h"
+#include "core/MeasureState.h"
 
 #include <benchmark/benchmark.h>
 

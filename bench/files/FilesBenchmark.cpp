@@ -6,7 +6,7 @@
 
 #include "ReferenceFormat.h"
 
-#include "app/core/MeasureState.h"
+#include "core/MeasureState.h"
 #include "files/DataSections.h"
 #include "files/FileStore.h"
 #include "files/LineReader.h"

@@ -2,8 +2,8 @@
 
 #include "analysis/AnalysisSettings.h"
 #include "analysis/TmyFFT.h"
-#include "app/core/MeasureData.h"
-#include "app/core/MeasureState.h"
+#include "core/MeasureData.h"
+#include "core/MeasureState.h"
 
 namespace korvex {
 

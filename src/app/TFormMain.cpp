@@ -2,7 +2,7 @@
 
 #include "analysis/TmyFFT.h"
 #include "app/StatusBar.h"
-#include "app/core/TextFunctions.h"
+#include "core/TextFunctions.h"
 #include "app/measurement/MeasurementRun.h"
 #include "app/measurement/SettingsCommands.h"
 #include "files/FileIdentities.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/MeasureState.h"
+#include "core/MeasureState.h"
 #include "app/measurement/MeasurementView.h"
 #include "graphs/PeakReadout.h"
 

@@ -1,7 +1,7 @@
 #include "cli/CliArguments.h"
 
 #include "analysis/AnalysisSettings.h"
-#include "unit_link/AdUnitSettings.h"
+#include "core/AdUnitSettings.h"
 
 namespace korvex {
 namespace {

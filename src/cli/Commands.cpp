@@ -2,7 +2,7 @@
 
 #include "analysis/SpectrumStats.h"
 #include "analysis/TmyFFT.h"
-#include "app/core/MeasureState.h"
+#include "core/MeasureState.h"
 #include "app/measurement/DataSetLoading.h"
 #include "app/measurement/MeasurementRun.h"
 #include "app/measurement/Readouts.h"

@@ -1,6 +1,6 @@
 #include "files/PictureText.h"
 
-#include "app/core/TextFunctions.h"
+#include "core/TextFunctions.h"
 
 #include <charconv>
 #include <cstdint>

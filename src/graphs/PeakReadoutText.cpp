@@ -1,7 +1,7 @@
 #include "graphs/PeakReadoutText.h"
 
 #include "analysis/SpectrumStats.h"
-#include "app/core/TextFunctions.h"
+#include "core/TextFunctions.h"
 #include "graphs/SpectrumBins.h"
 #include "graphs/SpectrumDecibels.h"
 #include "graphs/SpectrumScale.h"

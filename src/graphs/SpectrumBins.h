@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/MeasureData.h"
+#include "core/MeasureData.h"
 #include "graphs/SpectrumScale.h"
 
 #include <cstdint>

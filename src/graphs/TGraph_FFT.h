@@ -1,13 +1,13 @@
 #pragma once
 
 #include "analysis/AnalysisSettings.h"
-#include "app/core/MeasureData.h"
+#include "core/MeasureData.h"
 #include "graphs/CurveRenderer.h"
 #include "graphs/PeakCursor.h"
 #include "graphs/PeakReadout.h"
 #include "graphs/SpectrumPlot.h"
 #include "graphs/WavePlot.h"
-#include "unit_link/AdUnitSettings.h"
+#include "core/AdUnitSettings.h"
 
 #include <QImage>
 #include <QSize>

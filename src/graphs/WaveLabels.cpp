@@ -1,6 +1,6 @@
 #include "graphs/WaveLabels.h"
 
-#include "app/core/TextFunctions.h"
+#include "core/TextFunctions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/AnalysisSettings.h"
-#include "app/core/MeasureData.h"
+#include "core/MeasureData.h"
 #include "graphs/CurveRenderer.h"
 #include "graphs/WaveScales.h"
 

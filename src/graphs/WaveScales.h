@@ -1,9 +1,9 @@
 #pragma once
 
 #include "analysis/AnalysisSettings.h"
-#include "app/core/MeasureData.h"
+#include "core/MeasureData.h"
 #include "graphs/PixelMath.h"
-#include "unit_link/AdUnitSettings.h"
+#include "core/AdUnitSettings.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "messages/TmyStatus.h"
 
-#include "app/core/TextFunctions.h"
+#include "core/TextFunctions.h"
 #include "messages/StatusPanels.h"
 
 #include <cmath>

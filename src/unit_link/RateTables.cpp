@@ -1,6 +1,6 @@
 #include "unit_link/RateTables.h"
 
-#include "unit_link/AdUnitSettings.h"
+#include "core/AdUnitSettings.h"
 
 namespace korvex {
 namespace {

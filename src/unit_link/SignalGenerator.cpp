@@ -1,6 +1,6 @@
 #include "unit_link/SignalGenerator.h"
 
-#include "app/core/MeasureData.h"
+#include "core/MeasureData.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "unit_link/TADC.h"
 
-#include "unit_link/AdUnitSettings.h"
+#include "core/AdUnitSettings.h"
 #include "unit_link/RateTables.h"
 
 #include <algorithm>

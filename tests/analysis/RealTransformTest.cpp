@@ -3,7 +3,7 @@
 #include "analysis/AnalysisSettings.h"
 #include "analysis/RealTransform.h"
 #include "analysis/TmyFFT.h"
-#include "app/core/MeasureState.h"
+#include "core/MeasureState.h"
 
 #include <gtest/gtest.h>
 

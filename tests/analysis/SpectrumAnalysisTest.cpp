@@ -4,7 +4,7 @@
 #include "analysis/SpectrumAnalysis.h"
 #include "analysis/SpectrumStats.h"
 #include "analysis/TmyFFT.h"
-#include "app/core/MeasureState.h"
+#include "core/MeasureState.h"
 
 #include <gtest/gtest.h>
 

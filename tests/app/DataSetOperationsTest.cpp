@@ -1,5 +1,5 @@
 #include "app/measurement/DataSetOperations.h"
-#include "app/core/MeasureState.h"
+#include "core/MeasureState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "app/measurement/Readouts.h"
-#include "app/core/MeasureState.h"
+#include "core/MeasureState.h"
 
 #include <gtest/gtest.h>
 

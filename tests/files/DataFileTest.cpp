@@ -1,4 +1,4 @@
-#include "app/core/MeasureState.h"
+#include "core/MeasureState.h"
 #include "files/TmyFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/RecordingPrompt.h"

@@ -1,5 +1,5 @@
-#include "app/core/MeasureState.h"
-#include "app/core/TextFunctions.h"
+#include "core/MeasureState.h"
+#include "core/TextFunctions.h"
 #include "files/TmyFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/RecordingPrompt.h"

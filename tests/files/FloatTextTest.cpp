@@ -1,5 +1,5 @@
 #include "files/FloatText.h"
-#include "app/core/TextFunctions.h"
+#include "core/TextFunctions.h"
 #include "files/PictureText.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "unit_link/AdUnitSettings.h"
+#include "core/AdUnitSettings.h"
 #include "unit_link/TADC.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "app/measurement/DataSetLoading.h"
 
 #include "analysis/SpectrumAnalysis.h"
-#include "app/core/MeasureState.h"
+#include "core/MeasureState.h"
 #include "app/measurement/DataSetOperations.h"
 #include "files/FileIdentities.h"
 #include "files/TmyFile.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/core/MeasureData.h"
-#include "unit_link/AdUnitSettings.h"
+#include "core/MeasureData.h"
+#include "core/AdUnitSettings.h"
 
 #include <cstdint>
 

@@ -2,8 +2,8 @@
 
 #include "analysis/SpectrumAnalysis.h"
 #include "analysis/SpectrumStats.h"
-#include "app/core/MeasureState.h"
-#include "app/core/TextFunctions.h"
+#include "core/MeasureState.h"
+#include "core/TextFunctions.h"
 #include "app/measurement/DataSetOperations.h"
 #include "app/measurement/MeasurementView.h"
 #include "app/measurement/Readouts.h"

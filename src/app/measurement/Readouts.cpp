@@ -1,6 +1,6 @@
 #include "app/measurement/Readouts.h"
 
-#include "app/core/TextFunctions.h"
+#include "core/TextFunctions.h"
 #include "app/measurement/DataSetOperations.h"
 
 namespace korvex {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "analysis/AnalysisSettings.h"
-#include "app/core/MeasureData.h"
-#include "unit_link/AdUnitSettings.h"
+#include "core/MeasureData.h"
+#include "core/AdUnitSettings.h"
 
 #include <QDateTime>
 #include <QString>

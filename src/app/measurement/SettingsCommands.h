@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analysis/AnalysisSettings.h"
-#include "unit_link/AdUnitSettings.h"
+#include "core/AdUnitSettings.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "app/core/MeasureState.h"
+#include "core/MeasureState.h"
 
 namespace korvex {
 

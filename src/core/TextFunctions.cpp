@@ -1,4 +1,4 @@
-#include "app/core/TextFunctions.h"
+#include "core/TextFunctions.h"
 
 #include <QDateTime>
 #include <QDir>
