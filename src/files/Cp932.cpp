@@ -16,6 +16,15 @@ QByteArray EncodeCp932(const QString& text)
     return encoder.encode(text);
 }
 
+bool IsCp932Encodable(const QString& text)
+{
+    // The encoder substitutes a character it has no code for without reporting it, so the
+    // test is whether the text survives a trip through its bytes.
+    const QByteArray bytes = EncodeCp932(text);
+    return DecodeCp932(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))) ==
+           text;
+}
+
 QString DecodeCp932(std::string_view bytes)
 {
     QStringDecoder decoder(kCodePage);

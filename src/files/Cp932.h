@@ -11,4 +11,8 @@ namespace korvex {
 QByteArray EncodeCp932(const QString& text);
 QString DecodeCp932(std::string_view bytes);
 
+// True when every character of the text has a code in code page 932, so that a name stored
+// in one of the program's files comes back unchanged when it is read again.
+bool IsCp932Encodable(const QString& text);
+
 } // namespace korvex

@@ -238,5 +238,19 @@ TEST(SettingsFile, AFailedWriteAnswersFalseAndKeepsTheOldFile)
     EXPECT_EQ(QDir(folder.root()).entryList(QDir::Files), QStringList{"Korvexini.prf"});
 }
 
+TEST(Cp932Names, OnlyNamesWithACodeForEveryCharacterAreEncodable)
+{
+    const struct
+    {
+        const char* name;
+        bool encodable;
+    } cases[] = {
+        {"/home/user/計測データ.DTA", true}, {"/tmp/run-01.DTA", true}, {"ｶﾀｶﾅ①", true},
+        {"/home/jürgen/a.DTA", false},       {"price€.DTA", false},     {"😀.DTA", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsCp932Encodable(QString::fromUtf8(c.name)), c.encodable) << c.name;
+}
+
 } // namespace
 } // namespace korvex
