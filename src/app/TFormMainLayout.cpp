@@ -6,11 +6,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 
 namespace korvex {
 namespace {
+
+constexpr int kReadoutPaddingTakenBack = 2;
 
 QLabel* makeLabel(QWidget* parent, const QString& text, int left, int top)
 {
@@ -25,6 +28,9 @@ QLineEdit* makeReadOnlyEdit(QWidget* parent, const QString& text, int left, int 
     auto* edit = new QLineEdit(text, parent);
     edit->setReadOnly(true);
     edit->setGeometry(left, top, 57, 20);
+    // Qt keeps 2 pixels of padding inside the frame on each side, 1 more than the design's
+    // edit: taken back, nine half-width digits ("15624.881") fit the 57 pixels, as there.
+    edit->setTextMargins(-kReadoutPaddingTakenBack, 0, -kReadoutPaddingTakenBack, 0);
     return edit;
 }
 
@@ -32,6 +38,8 @@ QPushButton* makeButton(QWidget* parent, const QString& text, const QRect& geome
 {
     auto* button = new QPushButton(text, parent);
     button->setGeometry(geometry);
+    // Return presses the focused button, as Space does.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -42,7 +50,9 @@ void TFormMain::buildControls()
     ClientArea = new QWidget(this);
     ClientArea->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(ClientArea);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    // A fixed-size window: minimise and close, no maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
     PaintBox1 = new PaintBox(ClientArea);
@@ -74,13 +84,20 @@ void TFormMain::buildControls()
     PeakBackBtn = makeButton(GroupBox2, QStringLiteral("<<"), {16, 100, 40, 25});
     PeakFwdBtn = makeButton(GroupBox2, QStringLiteral(">>"), {60, 100, 40, 25});
 
-    // Beside the status texts, a long measurement shows how far it is and when it will end.
+    // Above the readouts a running measurement shows how far it is, when it will end (the
+    // date and time on a line of their own, so they fit the column) and, at once, that its
+    // input clips.
     MeasureProgress = new QProgressBar(ClientArea);
-    MeasureProgress->setGeometry(692, 120, 110, 16);
+    MeasureProgress->setGeometry(692, 100, 110, 16);
     MeasureProgress->setTextVisible(true);
     MeasureProgress->hide();
-    LabelMeasureEnd = makeLabel(ClientArea, QString(), 692, 140);
+    LabelMeasureEnd = makeLabel(ClientArea, QString(), 692, 120);
     LabelMeasureEnd->hide();
+    LabelInputClipped = makeLabel(ClientArea, QStringLiteral("入力レベル超過"), 692, 152);
+    QPalette warning = LabelInputClipped->palette();
+    warning.setColor(QPalette::WindowText, Qt::red);
+    LabelInputClipped->setPalette(warning);
+    LabelInputClipped->hide();
 
     connect(MeasureStartBtn, &QPushButton::clicked, this, &TFormMain::MeasureStartBtnClick);
     connect(PeakFwdBtn, &QPushButton::clicked, this, &TFormMain::PeakFwdBtnClick);
@@ -130,10 +147,9 @@ void TFormMain::buildMenus()
     connect(MenuADUnitSetting, &QAction::triggered, this, &TFormMain::MenuADUnitSettingClick);
 
     // Commands whose work is not built yet stay visible but cannot be chosen.
-    for (QAction* pending :
-         {MenuFileNew, MenuFilePrintSetting, MenuFilePrint, MenuDataLoad,
-          MenuDataSave, MenuTextSave, MenuDispSetting, MenuOpenSettingFile,
-          MenuSaveSettingFile, MenuRefLoadFile, MenuRefClear, MenuHelpVersion})
+    for (QAction* pending : {MenuFileNew, MenuFilePrintSetting, MenuFilePrint, MenuDataLoad,
+                             MenuDataSave, MenuTextSave, MenuDispSetting, MenuOpenSettingFile,
+                             MenuSaveSettingFile, MenuRefLoadFile, MenuRefClear, MenuHelpVersion})
         pending->setEnabled(false);
 
     setFixedSize(kClientWidth, kClientHeight + bar->sizeHint().height());
