@@ -28,9 +28,6 @@ QLineEdit* makeReadOnlyEdit(QWidget* parent, const QString& text, int left, int 
     auto* edit = new QLineEdit(text, parent);
     edit->setReadOnly(true);
     edit->setGeometry(left, top, 57, 20);
-    // Qt keeps 2 pixels of padding inside the frame on each side, 1 more than the design's
-    // edit: taken back, nine half-width digits ("15624.881") fit the 57 pixels, as there.
-    edit->setTextMargins(-kReadoutPaddingTakenBack, 0, -kReadoutPaddingTakenBack, 0);
     return edit;
 }
 
@@ -80,6 +77,10 @@ void TFormMain::buildControls()
     EditPeakdB = makeReadOnlyEdit(GroupBox2, QString(), 8, 48);
     LabelPeakdB = makeLabel(GroupBox2, QStringLiteral("dB"), 68, 52);
     EditPeakHz = makeReadOnlyEdit(GroupBox2, QString(), 8, 72);
+    // Frequencies up to 15624.881 Hz take nine half-width characters, 54 pixels: Qt's padding
+    // inside the frame leaves 51, so this edit gives back 2 of it on each side. (The other
+    // readouts' widest texts, such as "-180.00", fit with the usual padding.)
+    EditPeakHz->setTextMargins(-kReadoutPaddingTakenBack, 0, -kReadoutPaddingTakenBack, 0);
     LabelPeakHz = makeLabel(GroupBox2, QStringLiteral("Hz"), 68, 76);
     PeakBackBtn = makeButton(GroupBox2, QStringLiteral("<<"), {16, 100, 40, 25});
     PeakFwdBtn = makeButton(GroupBox2, QStringLiteral(">>"), {60, 100, 40, 25});
@@ -88,12 +89,12 @@ void TFormMain::buildControls()
     // date and time on a line of their own, so they fit the column) and, at once, that its
     // input clips.
     MeasureProgress = new QProgressBar(ClientArea);
-    MeasureProgress->setGeometry(692, 100, 110, 16);
+    MeasureProgress->setGeometry(692, 92, 110, 16);
     MeasureProgress->setTextVisible(true);
     MeasureProgress->hide();
-    LabelMeasureEnd = makeLabel(ClientArea, QString(), 692, 120);
+    LabelMeasureEnd = makeLabel(ClientArea, QString(), 692, 112);
     LabelMeasureEnd->hide();
-    LabelInputClipped = makeLabel(ClientArea, QStringLiteral("入力レベル超過"), 692, 152);
+    LabelInputClipped = makeLabel(ClientArea, QStringLiteral("入力レベル超過"), 692, 144);
     QPalette warning = LabelInputClipped->palette();
     warning.setColor(QPalette::WindowText, Qt::red);
     LabelInputClipped->setPalette(warning);
