@@ -1,5 +1,12 @@
 #include "app/measurement/DataSetOperations.h"
+#include "analysis/SpectrumStats.h"
+#include "analysis/TmyFFT.h"
+#include "app/measurement/DataSetLoading.h"
+#include "app/measurement/Readouts.h"
 #include "core/MeasureState.h"
+#include "files/FileIdentities.h"
+#include "files/TmyFile.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +148,42 @@ TEST(DataSetOperations, CodeDeviationOfExtremeCodes)
         EXPECT_EQ(mean, c.mean) << c.even << " " << c.odd;
         EXPECT_EQ(deviation, static_cast<float>(c.deviation)) << c.even << " " << c.odd;
     }
+}
+
+// Two data files that differ only in their first code, -2139095040 and -2139095041, read
+// through the data-load path with the rectangular window: that first sample weighs in fully.
+// With the distance from mid-scale wrapped in 32 bits they read 0.485 and 0.487 Vrms; both
+// codes are about -640 V, and the same float, so the files now read alike.
+TEST(DataSetOperations, FilesWhoseFirstCodesStraddleTheWrapReadAlike)
+{
+    test::TempFolder folder;
+    QString readouts[2];
+    const int32_t firstCodes[2] = {-2139095040, -2139095041};
+    for (int file = 0; file < 2; ++file) {
+        TMeasureState written;
+        written.settings.whichWindowFunc = 0;
+        written.data.ad_dnum = 1024;
+        for (int32_t i = 0; i < 1024; ++i)
+            written.data.codes[i] =
+                kMidScaleCode +
+                static_cast<int32_t>(std::lround(1.0e6 * std::sin(2.0 * M_PI * 8.0 * i / 1024.0)));
+        written.data.codes[0] = firstCodes[file];
+        ConvertToVolts(written.data, written.adSettings);
+        AutoSaveSettings target;
+        target.DataFileName = folder.path(QStringLiteral("first%1.DTA").arg(file));
+        const TmyFile files;
+        ASSERT_TRUE(files.SaveDataFile(QString::fromLatin1(kDataFileIdentity), written.adSettings,
+                                       written.data, written.settings, target));
+
+        TMeasureState loaded;
+        const TmyFFT fft(loaded.settings);
+        ASSERT_TRUE(LoadDataSet(target.DataFileName, LoadTarget::Measurement, loaded, files, fft));
+        EXPECT_EQ(loaded.data.codes[0], firstCodes[file]);
+        EXPECT_LT(loaded.data.volts[0], -600.0f);
+        const float rms = SpectrumRms(loaded.data.spectrum, loaded.data.ad_dnum / 2);
+        readouts[file] = RmsReadout(rms).number + RmsReadout(rms).unit;
+    }
+    EXPECT_EQ(readouts[0], readouts[1]);
 }
 
 TEST(DataSetOperations, ClippedCodesAreTheEndsOfTheRange)
