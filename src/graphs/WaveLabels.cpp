@@ -11,10 +11,8 @@ namespace {
 // A value that rounds to zero reads "0.00", not "-0.00": an axis label has no sign at zero.
 QString UnsignedAtZero(QString text)
 {
-    const bool allZero =
-        std::all_of(text.cbegin() + (text.startsWith(QLatin1Char('-')) ? 1 : 0), text.cend(),
-                    [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('.'); });
-    if (allZero && text.startsWith(QLatin1Char('-')))
+    const auto zeroDigit = [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('.'); };
+    if (text.startsWith(QLatin1Char('-')) && std::all_of(text.cbegin() + 1, text.cend(), zeroDigit))
         text.remove(0, 1);
     return text;
 }
