@@ -8,6 +8,13 @@ namespace korvex {
 // precision in ascending order, as the RMS readout shows it.
 float SpectrumRms(const float* spectrum, int32_t lineCount);
 
+// Frequency of spectrum line k in Hz as the readouts and the FFT file state it: the product
+// k * deltaF taken in double precision, where it is exact, so both show the same digits.
+inline double LineFrequency(int32_t line, float deltaF)
+{
+    return static_cast<double>(line) * static_cast<double>(deltaF);
+}
+
 struct SpectrumPeak
 {
     int32_t bin = 1;

@@ -16,10 +16,13 @@ void TmyFFT::DCCut(int32_t n, const float* input, float* output) const
                                PromptIcon::Warning);
         return;
     }
-    float sum = 0.0f;
+    // The sum is kept in double precision, where it is exact for any count the transform
+    // takes: a single-precision sum of a constant drifts, and the false mean it leaves behind
+    // would be transformed into a spectrum of an input that has none.
+    double sum = 0.0;
     for (int32_t i = 0; i < n; ++i)
-        sum += input[i];
-    const float mean = sum / static_cast<float>(n);
+        sum += static_cast<double>(input[i]);
+    const auto mean = static_cast<float>(sum / n);
     for (int32_t i = 0; i < n; ++i)
         output[i] = input[i] - mean;
 }

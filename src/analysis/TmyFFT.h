@@ -28,8 +28,8 @@ public:
     // The analysis and display settings of the main window this engine was made for.
     const AnalysisSettings& settings() const { return m_settings; }
 
-    // output[i] = input[i] - mean, the mean summed in single precision in index order. A count
-    // of 0 (or less) shows the division-by-zero warning and writes nothing.
+    // output[i] = input[i] - mean, the mean summed in double precision and rounded to single.
+    // A count of 0 (or less) shows the division-by-zero warning and writes nothing.
     void DCCut(int32_t n, const float* input, float* output) const;
 
     // output[i] = input[i]·weight, then times the window's correction when adjust is 1.

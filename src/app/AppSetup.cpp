@@ -10,7 +10,10 @@ namespace korvex {
 namespace {
 
 constexpr const char* kDesignFontFamily = "ＭＳ Ｐゴシック";
-constexpr const char* kSubstituteFamily = "IPAPGothic";
+// IPAGothic rather than its proportional sibling IPAPGothic: its half-width digits are 6
+// pixels wide at 12 pixels, as the design font's, so 8-digit codes, nine-character readouts
+// and the frequency labels fit where the layout puts them (IPAPGothic's digits take 8).
+constexpr const char* kSubstituteFamily = "IPAGothic";
 constexpr int kDesignFontPixels = 12;
 constexpr const char* kSettingsFileName = "Korvexini.prf";
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/MeasureState.h"
 #include "app/measurement/MeasurementView.h"
+#include "core/MeasureState.h"
 #include "graphs/PeakReadout.h"
 
 #include <QElapsedTimer>
@@ -100,9 +100,11 @@ public:
     QLabel* LabelPeakHz = nullptr;
     QPushButton* PeakBackBtn = nullptr;
     QPushButton* PeakFwdBtn = nullptr;
-    // How far a running measurement is and when it will end (hidden while idle).
+    // How far a running measurement is, when it will end and whether its input has clipped
+    // (hidden while idle).
     QProgressBar* MeasureProgress = nullptr;
     QLabel* LabelMeasureEnd = nullptr;
+    QLabel* LabelInputClipped = nullptr;
 
     // Menus and their items.
     QMenu* MenuFile = nullptr;
@@ -155,8 +157,7 @@ private:
 
     // Owned objects, idle processing, settings and title (TFormMain.cpp).
     bool createOwnedObjects();
-    template <typename Create>
-    bool createOwned(const QString& objectName, Create create);
+    template <typename Create> bool createOwned(const QString& objectName, Create create);
     void FormCloseQuery();
     void FormDestroy();
     void requestIdle();
@@ -182,6 +183,7 @@ private:
     void showEmptyResults() override;
     void showStarted() override;
     void showProgress(int32_t received, int32_t total) override;
+    void showInputClipped() override;
     void redraw() override;
     void showPeakReadout() override;
     void showRmsReadout() override;

@@ -6,11 +6,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
 
 namespace korvex {
 namespace {
+
+constexpr int kReadoutPaddingTakenBack = 2;
 
 QLabel* makeLabel(QWidget* parent, const QString& text, int left, int top)
 {
@@ -32,6 +35,8 @@ QPushButton* makeButton(QWidget* parent, const QString& text, const QRect& geome
 {
     auto* button = new QPushButton(text, parent);
     button->setGeometry(geometry);
+    // Return presses the focused button, as Space does.
+    button->setAutoDefault(true);
     return button;
 }
 
@@ -42,7 +47,9 @@ void TFormMain::buildControls()
     ClientArea = new QWidget(this);
     ClientArea->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(ClientArea);
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    // A fixed-size window: minimise and close, no maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
     PaintBox1 = new PaintBox(ClientArea);
@@ -70,17 +77,28 @@ void TFormMain::buildControls()
     EditPeakdB = makeReadOnlyEdit(GroupBox2, QString(), 8, 48);
     LabelPeakdB = makeLabel(GroupBox2, QStringLiteral("dB"), 68, 52);
     EditPeakHz = makeReadOnlyEdit(GroupBox2, QString(), 8, 72);
+    // Frequencies up to 15624.881 Hz take nine half-width characters, 54 pixels: Qt's padding
+    // inside the frame leaves 51, so this edit gives back 2 of it on each side. (The other
+    // readouts' widest texts, such as "-180.00", fit with the usual padding.)
+    EditPeakHz->setTextMargins(-kReadoutPaddingTakenBack, 0, -kReadoutPaddingTakenBack, 0);
     LabelPeakHz = makeLabel(GroupBox2, QStringLiteral("Hz"), 68, 76);
     PeakBackBtn = makeButton(GroupBox2, QStringLiteral("<<"), {16, 100, 40, 25});
     PeakFwdBtn = makeButton(GroupBox2, QStringLiteral(">>"), {60, 100, 40, 25});
 
-    // Beside the status texts, a long measurement shows how far it is and when it will end.
+    // Above the readouts a running measurement shows how far it is, when it will end (the
+    // date and time on a line of their own, so they fit the column) and, at once, that its
+    // input clips.
     MeasureProgress = new QProgressBar(ClientArea);
-    MeasureProgress->setGeometry(692, 120, 110, 16);
+    MeasureProgress->setGeometry(692, 92, 110, 16);
     MeasureProgress->setTextVisible(true);
     MeasureProgress->hide();
-    LabelMeasureEnd = makeLabel(ClientArea, QString(), 692, 140);
+    LabelMeasureEnd = makeLabel(ClientArea, QString(), 692, 112);
     LabelMeasureEnd->hide();
+    LabelInputClipped = makeLabel(ClientArea, QStringLiteral("入力レベル超過"), 692, 144);
+    QPalette warning = LabelInputClipped->palette();
+    warning.setColor(QPalette::WindowText, Qt::red);
+    LabelInputClipped->setPalette(warning);
+    LabelInputClipped->hide();
 
     connect(MeasureStartBtn, &QPushButton::clicked, this, &TFormMain::MeasureStartBtnClick);
     connect(PeakFwdBtn, &QPushButton::clicked, this, &TFormMain::PeakFwdBtnClick);
@@ -130,10 +148,9 @@ void TFormMain::buildMenus()
     connect(MenuADUnitSetting, &QAction::triggered, this, &TFormMain::MenuADUnitSettingClick);
 
     // Commands whose work is not built yet stay visible but cannot be chosen.
-    for (QAction* pending :
-         {MenuFileNew, MenuFilePrintSetting, MenuFilePrint, MenuDataLoad,
-          MenuDataSave, MenuTextSave, MenuDispSetting, MenuOpenSettingFile,
-          MenuSaveSettingFile, MenuRefLoadFile, MenuRefClear, MenuHelpVersion})
+    for (QAction* pending : {MenuFileNew, MenuFilePrintSetting, MenuFilePrint, MenuDataLoad,
+                             MenuDataSave, MenuTextSave, MenuDispSetting, MenuOpenSettingFile,
+                             MenuSaveSettingFile, MenuRefLoadFile, MenuRefClear, MenuHelpVersion})
         pending->setEnabled(false);
 
     setFixedSize(kClientWidth, kClientHeight + bar->sizeHint().height());

@@ -121,6 +121,7 @@ void TFormMain::showIdleLook()
     setBusySetEnabled(true);
     MeasureProgress->hide();
     LabelMeasureEnd->hide();
+    LabelInputClipped->hide();
 }
 
 void TFormMain::showEmptyResults()
@@ -151,6 +152,11 @@ void TFormMain::showProgress(int32_t received, int32_t total)
         static_cast<double>(RatePeriod(m_state.adSettings.spsSel, m_state.adSettings.sinc3));
     LabelMeasureEnd->setText(ExpectedEndText(QDateTime::currentDateTime(), remainingMs));
     LabelMeasureEnd->adjustSize();
+}
+
+void TFormMain::showInputClipped()
+{
+    LabelInputClipped->show();
 }
 
 void TFormMain::redraw()

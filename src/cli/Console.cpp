@@ -80,6 +80,16 @@ void ConsoleView::showProgress(int32_t received, int32_t total)
     m_lineOpen = true;
 }
 
+void ConsoleView::showInputClipped()
+{
+    // For the person watching the progress: the run ends with the level warning anyway, and a
+    // slow one can be stopped now.
+    if (!::isatty(STDERR_FILENO))
+        return;
+    finishProgress();
+    PrintError(QStringLiteral("korvex-cli: the input clips; Ctrl-C stops the measurement\n"));
+}
+
 void ConsoleView::finishProgress()
 {
     if (m_lineOpen)

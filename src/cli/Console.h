@@ -47,6 +47,7 @@ public:
     void showEmptyResults() override {}
     void showStarted() override;
     void showProgress(int32_t received, int32_t total) override;
+    void showInputClipped() override;
     void redraw() override {}
     void showPeakReadout() override {}
     void showRmsReadout() override {}

@@ -8,6 +8,13 @@ namespace korvex {
 constexpr int32_t kMidScaleCode = 0x800000;
 constexpr int32_t kMaxCode = 0xFFFFFF;
 
+// A code's distance from mid-scale. A data file may hold any int32 as a code, so the
+// difference is taken in 64 bits, where no code can overflow it.
+constexpr int64_t OffsetFromMidScale(int32_t code)
+{
+    return int64_t{code} - kMidScaleCode;
+}
+
 // Samples and spectrum lines a data set's buffers hold; a set never holds more than 262144
 // samples.
 constexpr int32_t kSampleCapacity = 270000;

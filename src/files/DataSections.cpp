@@ -1,6 +1,7 @@
 #include "files/DataSections.h"
 
 #include "analysis/AnalysisSettings.h"
+#include "analysis/SpectrumStats.h"
 #include "files/FloatText.h"
 #include "files/LineReader.h"
 #include "files/NumberText.h"
@@ -106,11 +107,9 @@ void WriteFFTSection(TextWriter& out, const TMeasureData& data)
     out.line("fftnum:", lineCount);
     out.floatLine("deltaF:", data.deltaF);
     out.reserveMore(static_cast<qsizetype>(lineCount) * kUsualSpectrumLineLength + 8);
-    const auto step = static_cast<double>(data.deltaF);
     char line[kMaxSpectrumLineLength];
     for (int32_t k = 1; k <= lineCount; ++k) {
-        // The product stays in double precision: k * deltaF is exact there.
-        char* end = WriteThousandths(line, static_cast<double>(k) * step);
+        char* end = WriteThousandths(line, LineFrequency(k, data.deltaF));
         std::memcpy(end, "Hz, ", 4);
         end = endLine(WriteFloatText(end + 4, data.spectrum[k]));
         out.append(line, end - line);

@@ -36,7 +36,7 @@ TPeakReadout FormatPeakReadout(float amplitude, float decibels, int32_t bin, flo
     readout.volt = text.value;
     readout.unit = text.unit;
     readout.dB = FormatPicture(static_cast<double>(decibels), 2);
-    readout.hz = FormatPicture(static_cast<double>(BinFrequency(bin, deltaF)), 3);
+    readout.hz = FormatPicture(LineFrequency(bin, deltaF), 3);
     return readout;
 }
 

@@ -21,7 +21,8 @@ struct AmplitudeText
 AmplitudeText FormatAmplitude(float volts);
 
 // The readout of spectrum bin k: its amplitude with unit, its decibel value with two
-// decimals and its frequency k * deltaF in Hz with three decimals.
+// decimals and its frequency k * deltaF in Hz (the double product, as the FFT file writes it)
+// with three decimals.
 TPeakReadout FormatPeakReadout(float amplitude, float decibels, int32_t bin, float deltaF);
 
 // The readout of the largest line of a record's spectrum (bins 1 .. n-1, the lowest bin

@@ -324,7 +324,7 @@ float TGraph_FFT::CodeToMicrovolts(int32_t code)
     return korvex::CodeToMicrovolts(code);
 }
 
-float TGraph_FFT::CodeSpanToMicrovolts(int32_t span)
+float TGraph_FFT::CodeSpanToMicrovolts(int64_t span)
 {
     return korvex::CodeSpanToMicrovolts(span);
 }

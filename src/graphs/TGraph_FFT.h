@@ -1,13 +1,13 @@
 #pragma once
 
 #include "analysis/AnalysisSettings.h"
+#include "core/AdUnitSettings.h"
 #include "core/MeasureData.h"
 #include "graphs/CurveRenderer.h"
 #include "graphs/PeakCursor.h"
 #include "graphs/PeakReadout.h"
 #include "graphs/SpectrumPlot.h"
 #include "graphs/WavePlot.h"
-#include "core/AdUnitSettings.h"
 
 #include <QImage>
 #include <QSize>
@@ -78,7 +78,7 @@ public:
     int32_t MaxCode();
     int32_t MinCode();
     static float CodeToMicrovolts(int32_t code);
-    static float CodeSpanToMicrovolts(int32_t span);
+    static float CodeSpanToMicrovolts(int64_t span);
 
     // The off-screen pictures, as the printed report and the tests see them.
     const QImage& spectrumBitmap() const { return m_spectrumBitmap; }

@@ -6,6 +6,18 @@
 #include <cmath>
 
 namespace korvex {
+namespace {
+
+// A value that rounds to zero reads "0.00", not "-0.00": an axis label has no sign at zero.
+QString UnsignedAtZero(QString text)
+{
+    const auto zeroDigit = [](QChar c) { return c == QLatin1Char('0') || c == QLatin1Char('.'); };
+    if (text.startsWith(QLatin1Char('-')) && std::all_of(text.cbegin() + 1, text.cend(), zeroDigit))
+        text.remove(0, 1);
+    return text;
+}
+
+} // namespace
 
 VerticalLabelTexts VoltLabelTexts(const VoltRange& range)
 {
@@ -31,7 +43,8 @@ VerticalLabelTexts VoltLabelTexts(const VoltRange& range)
         }
     }
     auto text = [band](float value) {
-        return FormatPicture(static_cast<double>(value) * band->factor, band->decimals);
+        return UnsignedAtZero(
+            FormatPicture(static_cast<double>(value) * band->factor, band->decimals));
     };
     return {text(range.max), text((range.max + range.min) * 0.5f), text(range.min),
             QString::fromLatin1(band->unit)};

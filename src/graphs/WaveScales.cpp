@@ -118,12 +118,13 @@ float WaveTimeSpan(const TMeasureData& data, const TMeasureData& ref,
 
 float CodeToMicrovolts(int32_t code)
 {
-    return static_cast<float>((code - kMidScaleCode) * kFullScaleMicrovolts / kFullScaleCodes);
+    return static_cast<float>(static_cast<double>(OffsetFromMidScale(code)) * kFullScaleMicrovolts /
+                              kFullScaleCodes);
 }
 
-float CodeSpanToMicrovolts(int32_t span)
+float CodeSpanToMicrovolts(int64_t span)
 {
-    return static_cast<float>(span * kFullScaleMicrovolts / kFullScaleCodes);
+    return static_cast<float>(static_cast<double>(span) * kFullScaleMicrovolts / kFullScaleCodes);
 }
 
 VerticalMapping::VerticalMapping(float max, float min, int32_t height)

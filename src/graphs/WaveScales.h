@@ -1,9 +1,9 @@
 #pragma once
 
 #include "analysis/AnalysisSettings.h"
+#include "core/AdUnitSettings.h"
 #include "core/MeasureData.h"
 #include "graphs/PixelMath.h"
-#include "core/AdUnitSettings.h"
 
 #include <cstdint>
 
@@ -53,9 +53,10 @@ float WaveTimeSpan(const TMeasureData& data, const TMeasureData& ref,
 float MeasurementTimeSpan(const AdUnitSettings& adSettings, const AnalysisSettings& settings);
 
 // A converter code as microvolts ((code - 8388608) * 2500000 / 8388607), and a span of codes
-// as microvolts.
+// as microvolts. Any int32 code gives its value; a span takes 64 bits, since two int32 codes
+// lie up to 2^32 apart.
 float CodeToMicrovolts(int32_t code);
-float CodeSpanToMicrovolts(int32_t span);
+float CodeSpanToMicrovolts(int64_t span);
 
 // Vertical placement of samples in a bitmap of height Hb: the range fills the middle two
 // thirds, its maximum at Hb/6 and its minimum at 5Hb/6. A range of zero height (all samples

@@ -117,6 +117,11 @@ void TmyStatus::ClearDetails()
     m_panels.setPanelText(kDetailPanel, QString());
 }
 
+void TmyStatus::ClearMeasureState()
+{
+    m_panels.setPanelText(kStatePanel, QString());
+}
+
 QString TmyStatus::StatisticsDigitsText(int32_t maxCode, int32_t minCode, float deviation)
 {
     const int decimals = deviation >= 100.0f ? 0 : 1;

@@ -32,6 +32,9 @@ public:
     void ShowStatisticsDigits(int32_t maxCode, int32_t minCode, float deviation);
     void ShowStatisticsVolts(float maxMicrovolts, float minMicrovolts, float deviationMicrovolts);
     void ClearDetails();
+    // Empties panel 1 (its width stays): a run that ended without data no longer claims to be
+    // measuring, while panel 2 says why it ended.
+    void ClearMeasureState();
 
     // Replaces a panel's text and fits its width to the text; an index above the highest
     // panel changes nothing.

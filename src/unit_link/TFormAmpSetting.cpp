@@ -89,6 +89,7 @@ void TFormAmpSetting::buildControls()
 void TFormAmpSetting::Prepare(AdUnitSettings& settings, uint8_t& cancelByte, TADC& adc)
 {
     m_settings = &settings;
+    m_settingsAtPrepare = settings;
     m_cancelByte = &cancelByte;
     m_adc = &adc;
     // A record from a damaged settings file may hold a rate index outside the table; the
@@ -167,6 +168,8 @@ void TFormAmpSetting::CancelBtnClick()
 
 void TFormAmpSetting::reject()
 {
+    if (m_settings != nullptr)
+        *m_settings = m_settingsAtPrepare;
     if (m_cancelByte != nullptr)
         *m_cancelByte = 1;
     QDialog::reject();

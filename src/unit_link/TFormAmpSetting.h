@@ -18,7 +18,8 @@ class TADC;
 
 // The modal dialog in which the user chooses the unit's rate, filter and channel. It edits the
 // settings record given to Prepare in place: the filter buttons and the default button write
-// into it at once, SetBtn writes all three fields, CancelBtn nothing further. The rate list
+// into it at once, SetBtn writes all three fields, and CancelBtn puts the record back as it was
+// when the dialog was prepared, so a cancel keeps nothing of what was chosen. The rate list
 // is selection-only, so the record's spsSel always stays within 0..16.
 class TFormAmpSetting : public QDialog
 {
@@ -50,7 +51,8 @@ public:
     QPushButton* SetBtn = nullptr;
 
 public slots:
-    // Escape and every other way of closing without SetBtn count as CancelBtn.
+    // Escape and every other way of closing without SetBtn count as CancelBtn: the record is
+    // restored and the cancel byte set.
     void reject() override;
 
 private:
@@ -59,6 +61,7 @@ private:
     void refillRateList(int32_t position);
 
     AdUnitSettings* m_settings = nullptr;
+    AdUnitSettings m_settingsAtPrepare; // what a cancel restores
     uint8_t* m_cancelByte = nullptr;
     TADC* m_adc = nullptr;
 };

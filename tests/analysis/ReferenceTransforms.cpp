@@ -94,10 +94,10 @@ std::vector<double> ReferenceSpectrum(const std::vector<float>& volts, bool dcCu
     const auto n = static_cast<int32_t>(volts.size());
     float mean = 0.0f;
     if (dcCut) {
-        float sum = 0.0f;
+        double sum = 0.0;
         for (float v : volts)
-            sum += v;
-        mean = sum / static_cast<float>(n);
+            sum += static_cast<double>(v);
+        mean = static_cast<float>(sum / n);
     }
     std::vector<std::complex<double>> a(n);
     for (int32_t i = 0; i < n; ++i)

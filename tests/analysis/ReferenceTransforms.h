@@ -38,8 +38,8 @@ double ReferenceWeight(int32_t whichWindowFunc, int32_t i, int32_t n);
 std::vector<double> ReferenceWindow(int32_t whichWindowFunc, int32_t n);
 
 // The analysis pass without window correction, computed independently: DC removal with the
-// single-precision mean the engine is specified to use (a sum in index order), then the
-// window weights, the transform and the RMS scaling in double precision.
+// mean the engine removes (summed in double precision, rounded to single), then the window
+// weights, the transform and the RMS scaling in double precision.
 std::vector<double> ReferenceSpectrum(const std::vector<float>& volts, bool dcCut,
                                       const std::vector<double>& window);
 

@@ -182,14 +182,21 @@ TEST_F(TmyFFTTest, DCCutRemovesTheMean)
     EXPECT_EQ(out, (std::vector<float>{-1.5f, -0.5f, 0.5f, 1.5f}));
 }
 
-// The sum runs in single precision in index order: 2^24 + 1 rounds back to 2^24, so the
-// mean of these four samples is 0, not 0.5.
-TEST_F(TmyFFTTest, DCCutSumsInSinglePrecisionInOrder)
+// The sum runs in double precision: in single precision 2^24 + 1 would round back to 2^24
+// and the mean of these four samples would come out 0, not 0.5. A constant level (65536
+// samples of 0.1 V) leaves exactly nothing; a single-precision sum drifts from it and left a
+// false mean behind.
+TEST_F(TmyFFTTest, DCCutSumsInDoublePrecision)
 {
     const std::vector<float> x = {16777216.0f, 1.0f, 1.0f, -16777216.0f};
     std::vector<float> out(4);
     fft.DCCut(4, x.data(), out.data());
-    EXPECT_EQ(out, x);
+    EXPECT_EQ(out, (std::vector<float>{16777216.0f, 0.5f, 0.5f, -16777216.0f}));
+
+    const std::vector<float> constant(65536, 0.1f);
+    std::vector<float> removed(constant.size(), 1.0f);
+    fft.DCCut(65536, constant.data(), removed.data());
+    EXPECT_EQ(removed, std::vector<float>(constant.size(), 0.0f));
 }
 
 TEST_F(TmyFFTTest, DCCutOfNothingWarnsAndWritesNothing)

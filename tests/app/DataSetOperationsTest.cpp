@@ -1,9 +1,19 @@
 #include "app/measurement/DataSetOperations.h"
+#include "analysis/SpectrumStats.h"
+#include "analysis/TmyFFT.h"
+#include "app/measurement/DataSetLoading.h"
+#include "app/measurement/Readouts.h"
 #include "core/MeasureState.h"
+#include "files/FileIdentities.h"
+#include "files/TmyFile.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace korvex {
 namespace {
@@ -56,10 +66,124 @@ TEST(DataSetOperations, CodeDeviationAndTruncatedMean)
     const int32_t codes[] = {8388600, 8388610, 8388600, 8388611};
     std::copy(codes, codes + 4, data.codes);
     const float deviation = CodeDeviation(data, mean);
-    // Summed in single precision the total 33554421 rounds to 33554420, so the mean is
-    // 8388605 (the exact mean is 8388605.25) and the deviations from it are -5, 5, -5, 6.
+    // The exact mean 8388605.25 is truncated; the deviations from it are -5, 5, -5, 6.
     EXPECT_EQ(mean, 8388605);
     EXPECT_FLOAT_EQ(deviation, std::sqrt((25.0f + 25.0f + 25.0f + 36.0f) / 4.0f));
+}
+
+// A constant input: 65536 samples of 0.1 V on the emulated unit. Summed in single precision
+// the codes gave a deviation of 5903 codes and the volts a false mean that the analysis
+// turned into a spectrum; in double precision both are exact.
+TEST(DataSetOperations, AConstantInputHasNoDeviationAndItsOwnMean)
+{
+    TMeasureState state;
+    TMeasureData& data = state.data;
+    const int32_t code = kMidScaleCode + 335544; // about 0.1 V
+    data.ad_dnum = 65536;
+    std::fill(data.codes, data.codes + data.ad_dnum, code);
+    int32_t mean = 0;
+    EXPECT_EQ(CodeDeviation(data, mean), 0.0f);
+    EXPECT_EQ(mean, code);
+
+    ConvertToVolts(data, AdUnitSettings{16, false, 1});
+    EXPECT_EQ(data.voltMean, data.volts[0]);
+    EXPECT_EQ(data.voltMax, data.volts[0]);
+    EXPECT_EQ(data.voltMin, data.volts[0]);
+}
+
+// A data file may hold any int32 as a code. Every one converts to its own voltage, on the
+// right side of 0 V: (code - 0x800000) in 32 bits wrapped below -2139095040, so two files whose
+// first codes differed by one read -640 V and +640 V there. (So far from mid-scale neighbouring
+// codes may share a float, hence "not above" between neighbours.)
+TEST(DataSetOperations, EveryInt32CodeConvertsToItsVoltage)
+{
+    const int32_t codes[] = {INT32_MIN,     -2139095041, -2139095040, -1,       0,
+                             kMidScaleCode, kMaxCode,    2139095040,  INT32_MAX};
+    TMeasureState state;
+    TMeasureData& data = state.data;
+    data.ad_dnum = static_cast<int32_t>(std::size(codes));
+    std::copy(std::begin(codes), std::end(codes), data.codes);
+    ConvertToVolts(data, AdUnitSettings{});
+    const double voltsPerCode = 2.5 / 8388608.0;
+    for (int32_t i = 0; i < data.ad_dnum; ++i) {
+        const double expected = (static_cast<double>(codes[i]) - 8388608.0) * voltsPerCode;
+        EXPECT_NEAR(static_cast<double>(data.volts[i]), expected, 1e-6 * std::fabs(expected))
+            << codes[i];
+        if (i > 0) {
+            EXPECT_LE(data.volts[i - 1], data.volts[i]) << codes[i];
+        }
+    }
+    EXPECT_EQ(data.voltMin, data.volts[0]);
+    EXPECT_EQ(data.voltMax, data.volts[data.ad_dnum - 1]);
+}
+
+// Codes at the ends of int32: the mean always fits an int32, the differences from it and
+// their squares are taken wide enough. In single precision the mean of 2147483647s rounded to
+// 2^31, which does not fit, and the difference 2147483647 - -2147483648 overflowed.
+TEST(DataSetOperations, CodeDeviationOfExtremeCodes)
+{
+    struct Case
+    {
+        int32_t even; // code at even positions
+        int32_t odd;  // code at odd positions
+        int32_t mean;
+        double deviation;
+    };
+    const Case cases[] = {
+        {INT32_MAX, INT32_MAX, INT32_MAX, 0.0},
+        {INT32_MIN, INT32_MIN, INT32_MIN, 0.0},
+        {-2139095041, -2139095041, -2139095041, 0.0},
+        // The mean -0.5 truncates to 0; the deviations are 2^31 - 1 and 2^31.
+        {INT32_MAX, INT32_MIN, 0, 2147483647.5},
+        {INT32_MAX, INT32_MAX - 2, INT32_MAX - 1, 1.0},
+    };
+    TMeasureState state;
+    TMeasureData& data = state.data;
+    data.ad_dnum = 1024;
+    for (const Case& c : cases) {
+        for (int32_t i = 0; i < data.ad_dnum; ++i)
+            data.codes[i] = i % 2 == 0 ? c.even : c.odd;
+        int32_t mean = 0;
+        const float deviation = CodeDeviation(data, mean);
+        EXPECT_EQ(mean, c.mean) << c.even << " " << c.odd;
+        EXPECT_EQ(deviation, static_cast<float>(c.deviation)) << c.even << " " << c.odd;
+    }
+}
+
+// Two data files that differ only in their first code, -2139095040 and -2139095041, read
+// through the data-load path with the rectangular window: that first sample weighs in fully.
+// With the distance from mid-scale wrapped in 32 bits they read 0.485 and 0.487 Vrms; both
+// codes are about -640 V, and the same float, so the files now read alike.
+TEST(DataSetOperations, FilesWhoseFirstCodesStraddleTheWrapReadAlike)
+{
+    test::TempFolder folder;
+    QString readouts[2];
+    const int32_t firstCodes[2] = {-2139095040, -2139095041};
+    for (int file = 0; file < 2; ++file) {
+        TMeasureState written;
+        written.settings.whichWindowFunc = 0;
+        written.data.ad_dnum = 1024;
+        for (int32_t i = 0; i < 1024; ++i)
+            written.data.codes[i] =
+                kMidScaleCode +
+                static_cast<int32_t>(std::lround(1.0e6 * std::sin(2.0 * M_PI * 8.0 * i / 1024.0)));
+        written.data.codes[0] = firstCodes[file];
+        ConvertToVolts(written.data, written.adSettings);
+        AutoSaveSettings target;
+        target.DataFileName = folder.path(QStringLiteral("first%1.DTA").arg(file));
+        const TmyFile files;
+        ASSERT_TRUE(files.SaveDataFile(QString::fromLatin1(kDataFileIdentity), written.adSettings,
+                                       written.data, written.settings, target));
+
+        TMeasureState loaded;
+        const TmyFFT fft(loaded.settings);
+        ASSERT_TRUE(LoadDataSet(target.DataFileName, LoadTarget::Measurement, loaded, files, fft));
+        EXPECT_EQ(loaded.data.codes[0], firstCodes[file]);
+        EXPECT_LT(loaded.data.volts[0], -600.0f);
+        const float rms = SpectrumRms(loaded.data.spectrum, loaded.data.ad_dnum / 2);
+        readouts[file] = RmsReadout(rms).number + RmsReadout(rms).unit;
+    }
+    EXPECT_EQ(readouts[0], readouts[1]);
 }
 
 TEST(DataSetOperations, ClippedCodesAreTheEndsOfTheRange)

@@ -7,12 +7,12 @@
 #include "unit_link/EmulatorClock.h"
 #include "unit_link/TFormAmpSetting.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QComboBox>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -152,18 +152,42 @@ TEST_F(MainWindowTest, ControlsSitAtTheirDesignPlaces)
 
 TEST_F(MainWindowTest, StatusPanelsFitTheirTextsOnTheBarsFont)
 {
+    driver.unit().faults().absent = true;
     TFormMain window(driver, options());
     runFirstIdle(window);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(window.StatusBar1->panelWidth(i), 50) << i;
-    window.StatusBar1Click(); // the resolution text of no data: empty, a 110-pixel panel
-    EXPECT_EQ(window.StatusBar1->panelWidth(2), 110);
-    window.StatusBar1Click(); // the statistics of no data: a long text
-    const QString text = window.StatusBar1->panelText(2);
-    EXPECT_TRUE(text.startsWith(QStringLiteral("最大値：8388618 / 最小値：8388598")));
+    window.MeasureStartBtnClick(); // the unit is not found: a long text in panel 0
+    const QString text = window.StatusBar1->panelText(0);
+    EXPECT_EQ(text, QStringLiteral("KVX2200Mが見つかりませんでした"));
     const int width = window.StatusBar1->fontMetrics().horizontalAdvance(text);
     ASSERT_GT(width, 100);
-    EXPECT_EQ(window.StatusBar1->panelWidth(2), width + 10);
+    EXPECT_EQ(window.StatusBar1->panelWidth(0), width + 10);
+}
+
+// Before any measurement there are no statistics: the codes in the buffer belong to no data.
+TEST_F(MainWindowTest, StatusBarClicksWithoutDataShowNothing)
+{
+    TFormMain window(driver, options());
+    runFirstIdle(window);
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(window.StatusBar1, Qt::LeftButton);
+        EXPECT_TRUE(window.StatusBar1->panelText(2).isEmpty()) << click;
+        EXPECT_EQ(window.StatusBar1->panelWidth(2), 50) << click;
+    }
+}
+
+// The window is fixed-size: it offers minimise and close, and no maximise that would do
+// nothing.
+TEST_F(MainWindowTest, OffersMinimiseAndCloseOnly)
+{
+    TFormMain window(driver, options());
+    runFirstIdle(window);
+    const Qt::WindowFlags flags = window.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(window.minimumSize(), window.maximumSize());
 }
 
 TEST_F(MainWindowTest, BuffersAreFixedAtConstruction)
@@ -189,10 +213,10 @@ TEST_P(CreationFailure, ShowsTheFatalErrorNamingTheObjectAndCloses)
     const QString failing = QString::fromLatin1(GetParam());
     QStringList created;
     TFormMain window(driver, options([&](const QString& name) {
-        created << name;
-        if (name == failing)
-            throw std::bad_alloc();
-    }));
+                         created << name;
+                         if (name == failing)
+                             throw std::bad_alloc();
+                     }));
     EXPECT_FALSE(window.created());
     ASSERT_EQ(prompt.shown().size(), 1u);
     EXPECT_EQ(prompt.shown()[0].caption, QStringLiteral("Korvex"));
@@ -213,9 +237,8 @@ TEST_F(MainWindowTest, OwnedObjectsAreCreatedInTheirOrder)
 {
     QStringList created;
     TFormMain window(driver, options([&](const QString& name) { created << name; }));
-    EXPECT_EQ(created,
-              (QStringList{"TmyMessage", "TLabel_dB", "TLabel_Freq", "myStatus", "ZF_File",
-                           "myFFT", "ADUnit", "FFTGraph"}));
+    EXPECT_EQ(created, (QStringList{"TmyMessage", "TLabel_dB", "TLabel_Freq", "myStatus", "ZF_File",
+                                    "myFFT", "ADUnit", "FFTGraph"}));
 }
 
 TEST_F(MainWindowTest, TheUnitDialogEditsTheSettingsForTheNextStart)

@@ -1,5 +1,6 @@
 #include "app/StatusBar.h"
 #include "app/TFormMain.h"
+#include "graphs/PaintBox.h"
 #include "support/EventLoop.h"
 #include "support/RecordingPrompt.h"
 #include "support/TempFolder.h"
@@ -9,6 +10,7 @@
 #include "unit_link/SignalGenerator.h"
 
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -18,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <vector>
+
 namespace korvex {
 namespace {
 
@@ -25,7 +30,8 @@ EmulatedSignal signalFrom(const char* text)
 {
     EmulatedSignal signal;
     QString error;
-    EXPECT_TRUE(ParseEmulatedSignal(QString::fromLatin1(text), signal, error)) << error.toStdString();
+    EXPECT_TRUE(ParseEmulatedSignal(QString::fromLatin1(text), signal, error))
+        << error.toStdString();
     return signal;
 }
 
@@ -43,7 +49,10 @@ public:
     }
     FtStatus purge(uint32_t mask) override { return m_inner.purge(mask); }
     FtStatus getQueueStatus(uint32_t& rx) override { return m_inner.getQueueStatus(rx); }
-    FtStatus read(uint8_t* d, uint32_t n, uint32_t& got) override { return m_inner.read(d, n, got); }
+    FtStatus read(uint8_t* d, uint32_t n, uint32_t& got) override
+    {
+        return m_inner.read(d, n, got);
+    }
     FtStatus write(const uint8_t* bytes, uint32_t count, uint32_t& written) override
     {
         const bool startCommand = count > 1 && bytes[0] == 'A' && bytes[1] != 'X';
@@ -71,8 +80,7 @@ protected:
     void SetUp() override { clock.setStepPerReading(5'000'000); }
 
     // A window after its first idle pass, set to measure `count` samples at `spsSel`.
-    std::unique_ptr<TFormMain> openWindow(FtDriver& unit, int32_t count = 4096,
-                                          int32_t spsSel = 16)
+    std::unique_ptr<TFormMain> openWindow(FtDriver& unit, int32_t count = 4096, int32_t spsSel = 16)
     {
         MainWindowOptions options;
         options.settingsPath = folder.path(QStringLiteral("Korvexini.prf"));
@@ -126,7 +134,8 @@ TEST_F(MeasurementRunTest, AFastestRateRunShowsItsResults)
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : Untitled"));
     EXPECT_EQ(panel(*window, 0), QStringLiteral("KVX2200M/ V1.02/ 31250sps"));
     EXPECT_EQ(panel(*window, 1), QStringLiteral("計測終了しました"));
-    EXPECT_TRUE(panel(*window, 2).startsWith(QStringLiteral("最大値："))) << panel(*window, 2).toStdString();
+    EXPECT_TRUE(panel(*window, 2).startsWith(QStringLiteral("最大値：")))
+        << panel(*window, 2).toStdString();
     // A 1 V peak tone under the Hanning window without correction: 0.707 x 0.612 = 0.433 V.
     EXPECT_EQ(window->EditRMS->text(), QStringLiteral("0.433"));
     EXPECT_EQ(window->LabelRMS->text(), QStringLiteral("Vrms"));
@@ -160,9 +169,35 @@ TEST_F(MeasurementRunTest, ProgressIsShownWhileRunning)
     window->MeasureStartBtn->click();
     ASSERT_TRUE(test::RunEventLoopUntil([&] { return window->state().receivedCount > 0; }, 5000));
     EXPECT_TRUE(window->MeasureProgress->isVisible());
-    EXPECT_TRUE(window->LabelMeasureEnd->text().startsWith(QStringLiteral("終了予定 ")));
+    EXPECT_TRUE(window->LabelMeasureEnd->text().startsWith(QStringLiteral("終了予定\n")));
     EXPECT_TRUE(panel(*window, 2).startsWith(QStringLiteral("データ番号：")));
+    EXPECT_FALSE(window->LabelInputClipped->isVisible());
+    // The progress, the whole expected end and the clip indicator stay inside the column
+    // above the readouts.
+    const QRect column(692, 0, 812 - 692, window->GroupBox1->y());
+    for (const QWidget* shown : std::initializer_list<const QWidget*>{
+             window->MeasureProgress, window->LabelMeasureEnd, window->LabelInputClipped})
+        EXPECT_TRUE(column.contains(shown->geometry())) << shown->metaObject()->className();
     window->MeasureStartBtn->click(); // stop
+}
+
+// At 1.25 samples per second a run lasts days: a clipped record is shown at once, while the
+// run goes on to its end-of-run level warning unless the user stops it.
+TEST_F(MeasurementRunTest, AClippedRecordIsShownAtOnceWhileTheRunGoesOn)
+{
+    clock.setStepPerReading(800'000'000); // each driver call lets one slow record arrive
+    EmulatedFtDriver clipping(signalFrom("dc:3.0"), clock);
+    auto window = openWindow(clipping, 1024, 0);
+    window->MeasureStartBtn->click();
+    ASSERT_TRUE(
+        test::RunEventLoopUntil([&] { return window->LabelInputClipped->isVisible(); }, 10000));
+    EXPECT_TRUE(window->state().measuring);
+    EXPECT_LT(window->state().receivedCount, 1024);
+    EXPECT_EQ(window->LabelInputClipped->text(), QStringLiteral("入力レベル超過"));
+    EXPECT_TRUE(prompt.shown().empty());
+    window->MeasureStartBtn->click(); // the user stops to fix the level
+    EXPECT_FALSE(window->LabelInputClipped->isVisible());
+    EXPECT_EQ(panel(*window, 1), QStringLiteral("計測中止しました"));
 }
 
 TEST_F(MeasurementRunTest, AutomaticSaveWritesTheDataFileAndNamesItInTheTitle)
@@ -246,8 +281,8 @@ INSTANTIATE_TEST_SUITE_P(
         StartFailure{"NoResponse", [](EmulatorFaults& f, FaultyStartDriver&) { f.silent = true; },
                      "KVX2200Mが応答しませんでした", "KVX2200M応答しませんでした"},
         StartFailure{"AnotherModel",
-                     [](EmulatorFaults& f, FaultyStartDriver&) { f.modelName = "KVX2100M"; },
-                     "", ""},
+                     [](EmulatorFaults& f, FaultyStartDriver&) { f.modelName = "KVX2100M"; }, "",
+                     ""},
         StartFailure{"RateRefused",
                      [](EmulatorFaults& f, FaultyStartDriver&) { f.refusedCommand = "FX"; }, "",
                      ""},
@@ -267,6 +302,7 @@ TEST_F(MeasurementRunTest, AClippedInputGivesTheLevelWarningAndNoData)
     EXPECT_EQ(prompt.shown()[0].text, warning);
     EXPECT_EQ(prompt.shown()[0].icon, PromptIcon::Warning);
     EXPECT_EQ(panel(*window, 2), warning);
+    EXPECT_TRUE(panel(*window, 1).isEmpty()); // no longer "計測中です"
     EXPECT_FALSE(window->state().dataPresent);
     EXPECT_EQ(window->state().data.ad_dnum, 0);
     EXPECT_EQ(window->EditRMS->text(), QStringLiteral("---"));
@@ -278,7 +314,8 @@ TEST_F(MeasurementRunTest, TheUserStopDropsTheSamples)
     clock.setStepPerReading(500'000); // a 262144-sample run lasts tens of seconds here
     auto window = openWindow(driver, 262144);
     window->MeasureStartBtn->click();
-    ASSERT_TRUE(test::RunEventLoopUntil([&] { return window->state().receivedCount > 1000; }, 5000));
+    ASSERT_TRUE(
+        test::RunEventLoopUntil([&] { return window->state().receivedCount > 1000; }, 5000));
     window->MeasureStartBtn->click();
     EXPECT_FALSE(window->state().measuring);
     EXPECT_FALSE(window->state().dataPresent);
@@ -286,6 +323,12 @@ TEST_F(MeasurementRunTest, TheUserStopDropsTheSamples)
     EXPECT_EQ(panel(*window, 1), QStringLiteral("計測中止しました"));
     EXPECT_EQ(window->MeasureStartBtn->text(), QStringLiteral("計測開始"));
     EXPECT_EQ(window->EditRMS->text(), QStringLiteral("---"));
+    // The discarded samples have no statistics: a click on the status bar shows nothing new.
+    const QString details = panel(*window, 2);
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(window->StatusBar1, Qt::LeftButton);
+        EXPECT_EQ(panel(*window, 2), details) << click;
+    }
 }
 
 TEST_F(MeasurementRunTest, AUnitUnpluggedMidRunEndsItWithAnError)
@@ -295,6 +338,7 @@ TEST_F(MeasurementRunTest, AUnitUnpluggedMidRunEndsItWithAnError)
     window->MeasureStartBtn->click();
     ASSERT_TRUE(waitUntilIdle(*window));
     EXPECT_EQ(panel(*window, 2), QStringLiteral("計測エラーで終了"));
+    EXPECT_TRUE(panel(*window, 1).isEmpty()); // no longer "計測中です"
     EXPECT_EQ(window->state().data.ad_dnum, 0);
     EXPECT_FALSE(window->state().dataPresent);
     EXPECT_EQ(window->MeasureStartBtn->text(), QStringLiteral("計測開始"));
@@ -362,6 +406,110 @@ TEST_F(MeasurementRunTest, PeakSteppingMovesLineByLineAndStopsAtTheEnds)
     for (int i = 0; i < 600; ++i)
         window->PeakBackBtn->click();
     EXPECT_NEAR(window->EditPeakHz->text().toDouble(), step, 0.001); // line 1
+}
+
+// A noise-free constant input (0.1 V on CH1): summed in single precision its statistics read
+// a deviation of 5903 codes and its analysis found a false spectrum of 21.861 uVrms.
+TEST_F(MeasurementRunTest, AConstantInputHasNoDeviationAndNoSpectrum)
+{
+    EmulatedFtDriver constant(signalFrom("dc:0.1"), clock);
+    auto window = openWindow(constant, 65536);
+    window->state().adSettingsEdit.ch_sel = 1;
+    window->MeasureStartBtn->click();
+    ASSERT_TRUE(waitUntilIdle(*window));
+    const TMeasureState& s = window->state();
+    ASSERT_TRUE(s.dataPresent);
+    EXPECT_TRUE(
+        panel(*window, 2).endsWith(QStringLiteral(" / pp値：0 digit / 標準偏差：0.0 digit")))
+        << panel(*window, 2).toStdString();
+    EXPECT_EQ(s.codeStdDev, 0.0f);
+    EXPECT_EQ(s.meanCode, s.data.codes[0]);
+    EXPECT_EQ(s.rmsVolts, 0.0f);
+    for (int32_t k = 0; k < s.data.ad_dnum / 2; ++k)
+        ASSERT_EQ(s.data.spectrum[k], 0.0f) << k;
+    EXPECT_EQ(window->EditRMS->text(), QStringLiteral("0.000"));
+    EXPECT_EQ(window->LabelRMS->text(), QStringLiteral("nVrms"));
+}
+
+TEST_F(MeasurementRunTest, ReturnPressesTheFocusedButton)
+{
+    auto window = openWindow(driver, 1024);
+    ASSERT_TRUE(window->MeasureStartBtn->hasFocus());
+    QTest::keyClick(window->MeasureStartBtn, Qt::Key_Return);
+    EXPECT_TRUE(window->state().measuring);
+    ASSERT_TRUE(waitUntilIdle(*window));
+    const QString peak = window->EditPeakHz->text();
+    window->PeakFwdBtn->setFocus();
+    QTest::keyClick(window->PeakFwdBtn, Qt::Key_Return);
+    EXPECT_NE(window->EditPeakHz->text(), peak);
+    QTest::keyClick(window->PeakBackBtn, Qt::Key_Enter);
+    EXPECT_EQ(window->EditPeakHz->text(), peak);
+}
+
+// An edit shows its whole text when the text need not scroll: with the cursor at the end it
+// stands where it stood with the cursor at the start. (The edit scrolls as soon as the text
+// and its cursor do not fit inside its frame and padding.)
+void expectWholeTextShown(QLineEdit* edit)
+{
+    auto cursorX = [edit](int position) {
+        edit->setCursorPosition(position);
+        edit->grab(); // the edit scrolls its text when it paints
+        return edit->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+    };
+    const int end = cursorX(static_cast<int>(edit->text().size()));
+    const int start = cursorX(0);
+    EXPECT_EQ(end - start, edit->fontMetrics().horizontalAdvance(edit->text()))
+        << edit->text().toStdString() << " scrolls";
+    EXPECT_GE(start, 0) << edit->text().toStdString();
+    EXPECT_LT(end, edit->width()) << edit->text().toStdString();
+}
+
+// An 8-digit code label beside the waveform and the widest peak readouts fit their places
+// in the design font's stand-in, as they did in the design font.
+TEST_F(MeasurementRunTest, TheWidestNumbersFitTheirControls)
+{
+    // 0.5 V is code 10066330; a tone near half the rate puts the peak at 15594.482 Hz.
+    EmulatedFtDriver wide(signalFrom("dc:0.5,sine:15594.48:0.1"), clock);
+    auto window = openWindow(wide, 1024);
+    window->MeasureStartBtn->click();
+    ASSERT_TRUE(waitUntilIdle(*window));
+    ASSERT_TRUE(window->state().dataPresent);
+
+    const QLabel* top = window->LabelVoltmax;
+    EXPECT_EQ(top->text().size(), 8) << top->text().toStdString();
+    EXPECT_TRUE(top->isVisible());
+    EXPECT_TRUE(window->ClientArea->rect().contains(top->geometry()));
+    EXPECT_GE(top->width(), top->fontMetrics().horizontalAdvance(top->text()));
+    EXPECT_LT(top->geometry().right(), window->PaintBox3->x());
+
+    EXPECT_TRUE(window->EditPeakHz->text().startsWith(QStringLiteral("15594.48")))
+        << window->EditPeakHz->text().toStdString();
+    expectWholeTextShown(window->EditPeakHz);
+    for (const char* widest : {"15624.881", "1000.047", "3009.796"}) {
+        window->EditPeakHz->setText(QString::fromLatin1(widest));
+        expectWholeTextShown(window->EditPeakHz);
+    }
+    window->EditPeakVolt->setText(QStringLiteral("999.999"));
+    expectWholeTextShown(window->EditPeakVolt);
+    window->EditPeakdB->setText(QStringLiteral("-180.00"));
+    expectWholeTextShown(window->EditPeakdB);
+    window->EditRMS->setText(QStringLiteral("999.999"));
+    expectWholeTextShown(window->EditRMS);
+}
+
+// On the logarithmic axis the frequency labels stand apart ("0.1Hz" then "2", "10kHz" then
+// "16"), not run together.
+TEST_F(MeasurementRunTest, FrequencyLabelsDoNotTouch)
+{
+    auto window = openWindow(driver);
+    std::vector<QRect> shown;
+    for (const QLabel* label : window->freqLabels) {
+        if (label->isVisible())
+            shown.push_back(label->geometry());
+    }
+    ASSERT_GE(shown.size(), 10u);
+    for (size_t i = 1; i < shown.size(); ++i)
+        EXPECT_GT(shown[i].left(), shown[i - 1].right() + 1) << i;
 }
 
 } // namespace

@@ -56,5 +56,15 @@ TEST(Readouts, ResolutionText)
     EXPECT_EQ(ResolutionText(false, state.data, AdUnitSettings{}, settings), QString());
 }
 
+// The expected end stands on a line of its own below its heading, so a whole date and time
+// fit the column beside the graphs.
+TEST(Readouts, ExpectedEndGivesTheTimeTodayAndTheDateOtherwise)
+{
+    const QDateTime now(QDate(2026, 12, 1), QTime(9, 30, 0));
+    EXPECT_EQ(ExpectedEndText(now, 65000.0), QStringLiteral("終了予定\n9:31:05"));
+    // 262144 samples at 1.25 per second: 2.4 days.
+    EXPECT_EQ(ExpectedEndText(now, 262144.0 * 800.0), QStringLiteral("終了予定\n2026/12/03 19:45"));
+}
+
 } // namespace
 } // namespace korvex

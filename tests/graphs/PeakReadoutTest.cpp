@@ -37,6 +37,16 @@ TEST(FormatPeakReadout, GivesDecibelsWithTwoDecimalsAndTheBinFrequency)
     EXPECT_EQ(readout.hz, QStringLiteral("1.500"));
 }
 
+// 262144 samples at 31250 samples per second: k * deltaF rounded to single precision read
+// 0.001 Hz below the FFT file on about one line in six (68.068 for 68.069, 188.827 for
+// 188.828); the double product agrees with the file.
+TEST(FormatPeakReadout, FrequencyIsTheDoubleProductAsInTheFftFile)
+{
+    const float deltaF = 1000.0f / (0.032f * 262144.0f);
+    EXPECT_EQ(FormatPeakReadout(1.0f, 0.0f, 571, deltaF).hz, QStringLiteral("68.069"));
+    EXPECT_EQ(FormatPeakReadout(1.0f, 0.0f, 1584, deltaF).hz, QStringLiteral("188.828"));
+}
+
 class LargestPeakReadoutTest : public ::testing::Test
 {
 protected:

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace korvex {
 namespace {
 
@@ -101,6 +103,21 @@ TEST(CodeConversion, MidScaleIsZeroAndFullScaleTwoAndAHalfVolts)
     EXPECT_EQ(CodeSpanToMicrovolts(0), 0.0f);
 }
 
+// A data file may hold any int32 code. Below -2139095040 the code's distance from mid-scale
+// overflowed 32 bits and came out positive; the widest span of two codes needs 33 bits.
+TEST(CodeConversion, EveryInt32CodeHasItsValue)
+{
+    const double microvoltsPerCode = 2500000.0 / 8388607.0;
+    for (const int32_t code : {INT32_MIN, -2139095041, -2139095040, INT32_MAX}) {
+        const double expected = (static_cast<double>(code) - 8388608.0) * microvoltsPerCode;
+        EXPECT_FLOAT_EQ(CodeToMicrovolts(code), static_cast<float>(expected)) << code;
+    }
+    EXPECT_LT(CodeToMicrovolts(-2139095041), 0.0f);
+    const int64_t widest = int64_t{INT32_MAX} - INT32_MIN;
+    EXPECT_FLOAT_EQ(CodeSpanToMicrovolts(widest),
+                    static_cast<float>(static_cast<double>(widest) * microvoltsPerCode));
+}
+
 TEST(VoltLabelTexts, BandsChooseDecimalsAndUnit)
 {
     struct Case
@@ -121,6 +138,10 @@ TEST(VoltLabelTexts, BandsChooseDecimalsAndUnit)
         {0.000005f, 0.0f, "5.00", "2.50", "0.00", "[uV]"},
         {0.0000005f, -0.0000005f, "500.0", "0.0", "-500.0", "[nV]"},
         {0.001f, -0.002f, "1.00", "-0.50", "-2.00", "[mV]"}, // the larger magnitude decides
+        // A centred signal whose middle comes out a hair below zero reads "0.00", not "-0.00";
+        // so does any label that rounds to zero.
+        {0.3f, -0.30001f, "0.30", "0.00", "-0.30", "[V]"},
+        {0.0002f, -0.0000001f, "0.200", "0.100", "0.000", "[mV]"},
     };
     for (const Case& c : cases) {
         const VerticalLabelTexts texts = VoltLabelTexts({c.max, c.min});

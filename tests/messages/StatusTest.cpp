@@ -79,6 +79,21 @@ TEST(TmyStatus, ClearDetailsKeepsTheUnitPanelAndTheWidths)
     EXPECT_EQ(panels.widths[2], 210);
 }
 
+TEST(TmyStatus, ClearMeasureStateEmptiesOnlyTheStatePanel)
+{
+    FakePanels panels;
+    TmyStatus status(panels, QStringLiteral("KVX2200M"), 2);
+    status.ShowUnitNotFound();
+    status.ShowMeasuring();
+    status.ShowMeasureError();
+    const int width = panels.widths[1];
+    status.ClearMeasureState();
+    EXPECT_EQ(panels.texts[0], QStringLiteral("KVX2200Mが見つかりませんでした"));
+    EXPECT_TRUE(panels.texts[1].isEmpty());
+    EXPECT_EQ(panels.widths[1], width);
+    EXPECT_EQ(panels.texts[2], QStringLiteral("計測エラーで終了"));
+}
+
 TEST(TmyStatus, IgnoresPanelsAboveTheHighest)
 {
     FakePanels panels;

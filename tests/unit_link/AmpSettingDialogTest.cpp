@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace korvex {
 namespace {
 
@@ -90,19 +92,44 @@ TEST_F(AmpSettingDialog, FilterButtonsKeepTheListPositionAndWriteAtOnce)
     EXPECT_EQ(listedNames()[6], QStringLiteral("49.68sps"));
 }
 
-TEST_F(AmpSettingDialog, CancelKeepsTheFilterClickButNotTheRate)
+// The filter buttons and the default button write into the record at once; a cancel puts
+// back the record as it was when the dialog opened, whatever was clicked.
+TEST_F(AmpSettingDialog, CancelRestoresTheRecordAsItWasOpened)
 {
-    settings = {3, true, 0};
-    dialog.Prepare(settings, cancelled, adc);
-    dialog.Sinc5_RBtn->click();
-    dialog.ComboBox1->setCurrentIndex(8);
-    dialog.CH1_RBtn->click();
-    dialog.CancelBtn->click();
-    EXPECT_EQ(cancelled, 1);
-    EXPECT_EQ(settings, (AdUnitSettings{3, false, 0}));
+    struct Case
+    {
+        const char* name;
+        AdUnitSettings opened;
+        std::function<void(TFormAmpSetting&)> edit;
+    };
+    const Case cases[] = {
+        {"filter, rate and channel",
+         {3, true, 0},
+         [](TFormAmpSetting& d) {
+             d.Sinc5_RBtn->click();
+             d.ComboBox1->setCurrentIndex(8);
+             d.CH1_RBtn->click();
+         }},
+        {"defaults", {4, true, 1}, [](TFormAmpSetting& d) { d.DefaultBtn->click(); }},
+        {"filter there and back",
+         {12, false, 1},
+         [](TFormAmpSetting& d) {
+             d.Sinc3_RBtn->click();
+             d.Sinc5_RBtn->click();
+         }},
+    };
+    for (const Case& c : cases) {
+        settings = c.opened;
+        cancelled = 0;
+        dialog.Prepare(settings, cancelled, adc);
+        c.edit(dialog);
+        dialog.CancelBtn->click();
+        EXPECT_EQ(cancelled, 1) << c.name;
+        EXPECT_EQ(settings, c.opened) << c.name;
+    }
 }
 
-TEST_F(AmpSettingDialog, DefaultThenCancelLeavesTheDefaults)
+TEST_F(AmpSettingDialog, TheDefaultButtonShowsAndWritesTheDefaults)
 {
     settings = {4, true, 1};
     dialog.Prepare(settings, cancelled, adc);
@@ -112,9 +139,10 @@ TEST_F(AmpSettingDialog, DefaultThenCancelLeavesTheDefaults)
     EXPECT_TRUE(dialog.Sinc5_RBtn->isChecked());
     EXPECT_FALSE(dialog.Sinc3_RBtn->isChecked());
     EXPECT_TRUE(dialog.CH0_RBtn->isChecked());
-    dialog.CancelBtn->click();
     EXPECT_EQ(settings, AdUnitSettings{});
-    EXPECT_EQ(cancelled, 1);
+    dialog.SetBtn->click();
+    EXPECT_EQ(settings, AdUnitSettings{});
+    EXPECT_EQ(cancelled, 0);
 }
 
 TEST_F(AmpSettingDialog, SetStoresTheControls)
@@ -154,10 +182,13 @@ TEST_F(AmpSettingDialog, RunsModallyAndEscapeCountsAsCancel)
     EXPECT_EQ(cancelled, 0);
 
     dialog.Prepare(settings, cancelled, adc);
-    QTimer::singleShot(0, &dialog, [this] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    QTimer::singleShot(0, &dialog, [this] {
+        dialog.Sinc3_RBtn->click();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
     EXPECT_EQ(dialog.exec(), QDialog::Rejected);
     EXPECT_EQ(cancelled, 1);
-    EXPECT_EQ(settings.spsSel, 2);
+    EXPECT_EQ(settings, (AdUnitSettings{2, false, 0}));
 }
 
 } // namespace

@@ -11,11 +11,14 @@ void ConvertToVolts(TMeasureData& set, const AdUnitSettings& unit)
     const int32_t count = set.ad_dnum;
     float maximum = -10.0f;
     float minimum = 10.0f;
-    float sum = 0.0f;
+    // The sum is kept in double precision: summed in single precision, 65536 equal volts
+    // already drift from their own value, and that false mean would show up as a spectrum.
+    double sum = 0.0;
     for (int32_t i = 0; i < count; ++i) {
-        const float volts = static_cast<float>(set.codes[i] - kMidScaleCode) * kCodeToVoltFactor;
+        const float volts =
+            static_cast<float>(OffsetFromMidScale(set.codes[i])) * kCodeToVoltFactor;
         set.volts[i] = volts;
-        sum += volts;
+        sum += static_cast<double>(volts);
         if (volts > maximum)
             maximum = volts;
         if (volts < minimum)
@@ -23,7 +26,7 @@ void ConvertToVolts(TMeasureData& set, const AdUnitSettings& unit)
     }
     set.voltMax = maximum;
     set.voltMin = minimum;
-    set.voltMean = count > 0 ? sum / static_cast<float>(count) : 0.0f;
+    set.voltMean = count > 0 ? static_cast<float>(sum / count) : 0.0f;
     set.deltaF = FrequencyStep(unit, count);
 }
 
@@ -36,26 +39,34 @@ float FrequencyStep(const AdUnitSettings& unit, int32_t count)
 float CodeDeviation(const TMeasureData& set, int32_t& meanCode)
 {
     const int32_t count = set.ad_dnum;
-    if (count == 0) {
+    if (count <= 0) {
         meanCode = 0;
         return 0.0f;
     }
-    float sum = 0.0f;
+    // In double precision the sum of up to 2^19 codes of 32 bits is exact, so a constant
+    // input has its own code as mean and a deviation of 0. The mean of int32 codes always
+    // fits an int32; a difference from it may not, so it is taken in 64 bits.
+    double sum = 0.0;
     for (int32_t i = 0; i < count; ++i)
-        sum += static_cast<float>(set.codes[i]);
-    meanCode = static_cast<int32_t>(sum / static_cast<float>(count));
-    float squares = 0.0f;
+        sum += set.codes[i];
+    meanCode = static_cast<int32_t>(sum / count);
+    double squares = 0.0;
     for (int32_t i = 0; i < count; ++i) {
-        const float difference = static_cast<float>(set.codes[i] - meanCode);
+        const auto difference = static_cast<double>(int64_t{set.codes[i]} - meanCode);
         squares += difference * difference;
     }
-    return static_cast<float>(std::sqrt(static_cast<double>(squares / static_cast<float>(count))));
+    return static_cast<float>(std::sqrt(squares / count));
 }
 
 bool HasClippedCode(const TMeasureData& set)
 {
-    for (int32_t i = 0; i < set.ad_dnum; ++i) {
-        if (set.codes[i] == 0 || set.codes[i] == kMaxCode)
+    return HasClippedCode(set.codes, set.ad_dnum);
+}
+
+bool HasClippedCode(const int32_t* codes, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        if (codes[i] == 0 || codes[i] == kMaxCode)
             return true;
     }
     return false;

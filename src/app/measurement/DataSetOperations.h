@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/MeasureData.h"
 #include "core/AdUnitSettings.h"
+#include "core/MeasureData.h"
 
 #include <cstdint>
 
@@ -25,6 +25,7 @@ float CodeDeviation(const TMeasureData& set, int32_t& meanCode);
 
 // True when a code sits at either end of the converter's range: the input was clipped.
 bool HasClippedCode(const TMeasureData& set);
+bool HasClippedCode(const int32_t* codes, int32_t count);
 
 // Sample records taken per poll at a rate index: more at the fast rates, so a poll keeps up.
 int32_t RecordsPerPoll(int32_t spsSel);

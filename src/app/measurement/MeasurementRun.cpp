@@ -2,11 +2,11 @@
 
 #include "analysis/SpectrumAnalysis.h"
 #include "analysis/SpectrumStats.h"
-#include "core/MeasureState.h"
-#include "core/TextFunctions.h"
 #include "app/measurement/DataSetOperations.h"
 #include "app/measurement/MeasurementView.h"
 #include "app/measurement/Readouts.h"
+#include "core/MeasureState.h"
+#include "core/TextFunctions.h"
 #include "files/FileIdentities.h"
 #include "files/TmyFile.h"
 #include "graphs/WaveScales.h"
@@ -25,8 +25,8 @@ constexpr int kDetailPanel = 2;
 } // namespace
 
 MeasurementRun::MeasurementRun(TMeasureState& state, TADC& unit, const TmyFFT& fft,
-                               const TmyFile& files, const TmyMessage& messages,
-                               TmyStatus& status, MeasurementView& view)
+                               const TmyFile& files, const TmyMessage& messages, TmyStatus& status,
+                               MeasurementView& view)
     : m_state(state), m_unit(unit), m_fft(fft), m_files(files), m_messages(messages),
       m_status(status), m_view(view)
 {
@@ -63,6 +63,7 @@ bool MeasurementRun::Start()
         return false;
     }
     m_state.measuring = true;
+    m_clipShown = false;
     m_state.dataPresent = false;
     m_state.dataSaved = false;
     m_state.autoSave.StartDateTime = CurrentDateTimeText();
@@ -114,6 +115,7 @@ MeasurementRun::PollResult MeasurementRun::Poll()
     int32_t count = 0;
     if (!m_unit.ReadSamples(m_state.data.codes + m_state.receivedCount, count, records)) {
         m_unit.StopSampling();
+        m_status.ClearMeasureState();
         m_status.ShowMeasureError();
         m_state.measuring = false;
         m_state.data.ad_dnum = 0;
@@ -123,6 +125,10 @@ MeasurementRun::PollResult MeasurementRun::Poll()
     if (count == 0)
         return PollResult::Waiting;
 
+    if (!m_clipShown && HasClippedCode(m_state.data.codes + m_state.receivedCount, count)) {
+        m_clipShown = true;
+        m_view.showInputClipped();
+    }
     m_state.receivedCount += count;
     if (m_state.receivedCount < target) {
         m_status.ShowSampleReadout(m_state.receivedCount,
@@ -151,6 +157,7 @@ void MeasurementRun::finish()
         m_state.dataPresent = false;
         data.ad_dnum = 0;
         m_view.showIdleLook();
+        m_status.ClearMeasureState();
         m_status.ShowInputLevelError();
         m_messages.ShowInputLevelWarning();
         return;
@@ -176,9 +183,9 @@ void MeasurementRun::automaticSave()
     if (!autoSave.fSaveDataFile || autoSave.DataFileName.isEmpty())
         return;
     m_state.adSettings.sinc3 = m_state.data.sinc3;
-    m_state.dataSaved = m_files.SaveDataFile(QString::fromLatin1(kDataFileIdentity),
-                                             m_state.adSettings, m_state.data, m_state.settings,
-                                             autoSave);
+    m_state.dataSaved =
+        m_files.SaveDataFile(QString::fromLatin1(kDataFileIdentity), m_state.adSettings,
+                             m_state.data, m_state.settings, autoSave);
     if (m_state.dataSaved)
         m_view.showSavedFileName();
     else
@@ -215,7 +222,7 @@ void MeasurementRun::ShowStatisticsText()
     if (m_state.settings.fSig_Volt) {
         m_status.ShowStatisticsVolts(
             CodeToMicrovolts(range.max), CodeToMicrovolts(range.min),
-            CodeSpanToMicrovolts(static_cast<int32_t>(m_state.codeStdDev)));
+            CodeSpanToMicrovolts(static_cast<int64_t>(m_state.codeStdDev)));
     } else {
         m_status.ShowStatisticsDigits(range.max, range.min, m_state.codeStdDev);
     }
@@ -223,6 +230,10 @@ void MeasurementRun::ShowStatisticsText()
 
 void MeasurementRun::ToggleDetails()
 {
+    // Without data (before the first measurement, after a stopped or failed one) there are no
+    // statistics to show, and the codes in the buffer belong to no data set.
+    if (!m_state.dataPresent)
+        return;
     if (m_state.showingDeltaF)
         ShowStatisticsText();
     else

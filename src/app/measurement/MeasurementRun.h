@@ -44,7 +44,8 @@ public:
     void ShowResolutionText();
     // Status panel 2: code statistics of the present data, in digits or volts.
     void ShowStatisticsText();
-    // A click on the status bar toggles between the two.
+    // A click on the status bar toggles between the two while data is present; without data
+    // it changes nothing.
     void ToggleDetails();
 
     // Milliseconds until the records of the next poll are due at the running rate.
@@ -63,6 +64,7 @@ private:
     TmyStatus& m_status;
     MeasurementView& m_view;
     bool m_starting = false;
+    bool m_clipShown = false; // the view has been told that this run's input clips
 };
 
 } // namespace korvex

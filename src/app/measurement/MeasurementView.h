@@ -20,6 +20,10 @@ public:
     virtual void showStarted() = 0;
     // Samples received so far of the total.
     virtual void showProgress(int32_t received, int32_t total) = 0;
+    // A record at an end of the converter's range has arrived: the input clips. The run goes
+    // on and ends with the level warning; this says so at once, so a long run can be stopped
+    // and the level fixed. Called once per run.
+    virtual void showInputClipped() = 0;
     // Draw the graphs for what is present, then fill the peak and RMS readouts.
     virtual void redraw() = 0;
     virtual void showPeakReadout() = 0;

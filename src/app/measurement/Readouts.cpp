@@ -1,7 +1,7 @@
 #include "app/measurement/Readouts.h"
 
-#include "core/TextFunctions.h"
 #include "app/measurement/DataSetOperations.h"
+#include "core/TextFunctions.h"
 
 namespace korvex {
 
@@ -57,7 +57,7 @@ QString ExpectedEndText(const QDateTime& now, double remainingMs)
     const QDateTime end = now.addMSecs(static_cast<qint64>(remainingMs));
     const QString format =
         end.date() == now.date() ? QStringLiteral("H:mm:ss") : QStringLiteral("yyyy/MM/dd H:mm");
-    return QStringLiteral("終了予定 ") + end.toString(format);
+    return QStringLiteral("終了予定\n") + end.toString(format);
 }
 
 } // namespace korvex

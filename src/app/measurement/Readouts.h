@@ -1,8 +1,8 @@
 #pragma once
 
 #include "analysis/AnalysisSettings.h"
-#include "core/MeasureData.h"
 #include "core/AdUnitSettings.h"
+#include "core/MeasureData.h"
 
 #include <QDateTime>
 #include <QString>
@@ -27,8 +27,8 @@ QString WindowText(int32_t whichWindowFunc, bool corrected);
 QString ResolutionText(bool dataPresent, const TMeasureData& data, const AdUnitSettings& unit,
                        const AnalysisSettings& settings);
 
-// When a measurement with `remainingMs` still to go will end: "終了予定 14:05:09", with the
-// date in front when it is not today.
+// When a measurement with `remainingMs` still to go will end: "終了予定" and, on a line of
+// its own, "14:05:09", or the date and "14:05" when it is not today.
 QString ExpectedEndText(const QDateTime& now, double remainingMs);
 
 } // namespace korvex
