@@ -107,16 +107,15 @@ SignalMetrics SignalMetricsAnalyser::analyse(const TMeasureData& data)
     if (count <= 0 || data.volts == nullptr || data.codes == nullptr || !(rate > 0.0) ||
         !std::isfinite(rate))
         return m;
+    m.sampleCount = count;
+    m.sampleRateHz = rate;
+    m.lineWidthHz = rate / count;
     if (HasClippedCode(data)) {
         m.condition = MetricsCondition::Clipped;
-        m.sampleCount = count;
         return m;
     }
     if (!m_spectrum.compute(data.volts, count))
         return m;
-    m.sampleCount = count;
-    m.sampleRateHz = rate;
-    m.lineWidthHz = rate / count;
 
     const SpectrumSurveyResult survey = m_survey.survey(m_spectrum.powers());
     FillNoiseMetrics(survey, m);

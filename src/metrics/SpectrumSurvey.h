@@ -59,6 +59,7 @@ private:
 
     void claimLobe(int32_t centreLine, Owner owner);
     double sumOf(Owner owner, double& lineWeight) const;
+    // The lobe around peakLine must lie inside lines 0 .. n/2.
     double circularCentre(int32_t peakLine, Owner owner) const;
     int32_t largestLine(bool (*eligible)(Owner)) const;
     double medianOutsideDcLobe() const;
