@@ -59,8 +59,7 @@ QJsonObject ReadoutsJson(const TMeasureState& state)
     json.insert(QStringLiteral("peak_vrms"), Number(static_cast<double>(peak.amplitude)));
     json.insert(QStringLiteral("peak_db"), Number(static_cast<double>(toDecibels(peak.amplitude))));
     json.insert(QStringLiteral("peak_db_unit"), DecibelUnit(state.settings));
-    json.insert(QStringLiteral("peak_hz"),
-                Number(static_cast<double>(BinFrequency(peak.bin, data.deltaF))));
+    json.insert(QStringLiteral("peak_hz"), Number(LineFrequency(peak.bin, data.deltaF)));
     json.insert(QStringLiteral("line_width_hz"), Number(static_cast<double>(data.deltaF)));
     json.insert(QStringLiteral("resolution"),
                 ResolutionText(true, data, state.adSettings, state.settings));
