@@ -7,6 +7,7 @@ packages=(
     qt6-base-dev qt6-serialport-dev libgl-dev
     libgtest-dev libbenchmark-dev libfftw3-dev
     fonts-ipafont-gothic xvfb
+    python3
 )
 
 missing=()

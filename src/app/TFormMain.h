@@ -28,6 +28,7 @@ class PaintBox;
 class StatusBar;
 class TADC;
 class TFormAmpSetting;
+class TFormMetrics;
 class TGraph_FFT;
 class TmyFFT;
 class TmyFile;
@@ -76,6 +77,11 @@ public:
     // Brings the window to the front, for a second start of the program.
     void bringToFront();
 
+    // The one place to call whenever the present data set changes (a measurement started or
+    // ended, a data file was loaded, the data was cleared): brings the windows that show
+    // figures of the present data, such as the signal-characteristics window, up to date.
+    void presentDataChanged();
+
     // Controls.
     QWidget* ClientArea = nullptr;
     PaintBox* PaintBox1 = nullptr; // spectrum
@@ -114,6 +120,7 @@ public:
     QAction* MenuFileExit = nullptr;
     QMenu* MenuMeasure = nullptr;
     QAction* MenuMeasureStart = nullptr;
+    QAction* MenuMeasureMetrics = nullptr;
     QMenu* MenuData = nullptr;
     QAction* MenuDataLoad = nullptr;
     QAction* MenuDataSave = nullptr;
@@ -145,6 +152,7 @@ public slots:
     void PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void MenuFileExitClick();
     void MenuADUnitSettingClick();
+    void MenuMeasureMetricsClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -210,6 +218,7 @@ private:
     std::unique_ptr<MeasurementRun> m_run;
 
     TFormAmpSetting* m_ampSetting = nullptr; // the AD unit dialog, created once
+    TFormMetrics* m_metricsWindow = nullptr; // created when first asked for
 };
 
 } // namespace korvex

@@ -122,6 +122,7 @@ void TFormMain::buildMenus()
 
     MenuMeasure = bar->addMenu(QStringLiteral("計測(&M)"));
     MenuMeasureStart = addItem(MenuMeasure, QStringLiteral("開始(&S)"));
+    MenuMeasureMetrics = addItem(MenuMeasure, QStringLiteral("信号特性"));
 
     MenuData = bar->addMenu(QStringLiteral("データ(&D)"));
     MenuDataLoad = addItem(MenuData, QStringLiteral("読込み"));
@@ -145,6 +146,7 @@ void TFormMain::buildMenus()
 
     connect(MenuFileExit, &QAction::triggered, this, &TFormMain::MenuFileExitClick);
     connect(MenuMeasureStart, &QAction::triggered, this, &TFormMain::MenuMeasureStartClick);
+    connect(MenuMeasureMetrics, &QAction::triggered, this, &TFormMain::MenuMeasureMetricsClick);
     connect(MenuADUnitSetting, &QAction::triggered, this, &TFormMain::MenuADUnitSettingClick);
 
     // Commands whose work is not built yet stay visible but cannot be chosen.

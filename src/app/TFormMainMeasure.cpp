@@ -68,6 +68,8 @@ void TFormMain::pollMeasurement()
     // Records that are already there are taken at once; when too few have arrived the next
     // poll waits for about the time they take to come.
     const MeasurementRun::PollResult result = m_run->Poll();
+    if (result == MeasurementRun::PollResult::Ended)
+        presentDataChanged();
     const int wait = result == MeasurementRun::PollResult::Waiting
                          ? std::min(kPollsPerWait * m_run->msPerPoll(), kLongestPollWaitMs)
                          : 0;
@@ -133,6 +135,7 @@ void TFormMain::showEmptyResults()
 
 void TFormMain::showStarted()
 {
+    presentDataChanged(); // the previous data is gone
     titleRefresh(true);
     showProgress(0, m_state.settings.DataCountMax);
     MeasureProgress->show();

@@ -8,11 +8,15 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage:\n"
-    "  korvex-cli analyse IN.DTA [--fft OUT.FFT]\n"
+    "  korvex-cli analyse IN.DTA [--fft OUT.FFT] [--metrics] [--json]\n"
     "      Loads a data file as Korvex's data-load command does (the file's settings, codes\n"
     "      converted again, spectrum analysed) and prints the RMS readout, the largest peak\n"
     "      (amplitude, dB, Hz) and the resolution text as the main window shows them.\n"
     "      --fft OUT.FFT  also writes the spectrum table (an existing file is replaced).\n"
+    "      --metrics      also prints the signal characteristics (SNR, THD, THD+N, SINAD,\n"
+    "                     SFDR, ENOB, noise, noise density, code noise and resolutions).\n"
+    "      --json         prints the readouts (and the metrics) as one JSON object in SI\n"
+    "                     units instead; a metric that does not apply is null.\n"
     "\n"
     "  korvex-cli check-settings FILE.prf\n"
     "      Reads a settings file as Korvex does when the user opens one and prints the\n"
@@ -31,6 +35,7 @@ constexpr const char* kUsage =
     "      --count N                 samples: 1024, 2048, ... 262144\n"
     "      --out OUT.DTA             save the data file as the automatic save writes it\n"
     "      --fft OUT.FFT             also write the spectrum table\n"
+    "      --metrics, --json         as for analyse\n"
     "      Ctrl-C stops the unit and ends the measurement without data.\n"
     "\n"
     "  korvex-cli --help\n"
@@ -59,6 +64,18 @@ bool optionValue(const QStringList& arguments, int& index, const QString& name, 
     if (argument != name || index + 1 >= arguments.size())
         return false;
     value = arguments[++index];
+    return true;
+}
+
+// --metrics and --json, which analyse and measure both take.
+bool parseOutputOption(const QString& argument, CliArguments& parsed)
+{
+    if (argument == QStringLiteral("--metrics"))
+        parsed.metrics = true;
+    else if (argument == QStringLiteral("--json"))
+        parsed.json = true;
+    else
+        return false;
     return true;
 }
 
@@ -152,6 +169,8 @@ bool ParseCliArguments(const QStringList& arguments, CliArguments& parsed, QStri
             QString value;
             if (optionValue(arguments, i, QStringLiteral("--fft"), value)) {
                 parsed.fftFile = value;
+            } else if (parseOutputOption(arguments[i], parsed)) {
+                continue;
             } else if (!arguments[i].startsWith(QLatin1Char('-')) && parsed.input.isEmpty()) {
                 parsed.input = arguments[i];
             } else {
@@ -171,6 +190,8 @@ bool ParseCliArguments(const QStringList& arguments, CliArguments& parsed, QStri
             QString value;
             if (optionValue(arguments, i, QStringLiteral("--fft"), value))
                 parsed.fftFile = value;
+            else if (parseOutputOption(arguments[i], parsed))
+                continue;
             else if (!parseMeasureOption(arguments, i, parsed, error))
                 return false;
         }

@@ -20,8 +20,10 @@ struct CliArguments
     };
 
     Command command = Command::Help;
-    QString input;   // analyse: the data file; check-settings: the settings file
-    QString fftFile; // --fft: where to write the spectrum table
+    QString input;        // analyse: the data file; check-settings: the settings file
+    QString fftFile;      // --fft: where to write the spectrum table
+    bool metrics = false; // analyse, measure: also the signal characteristics
+    bool json = false;    // analyse, measure: one JSON object on standard output
 
     // measure
     QString settingsFile; // --settings

@@ -1,17 +1,15 @@
 #include "cli/Commands.h"
 
-#include "analysis/SpectrumStats.h"
 #include "analysis/TmyFFT.h"
-#include "core/MeasureState.h"
 #include "app/measurement/DataSetLoading.h"
 #include "app/measurement/MeasurementRun.h"
-#include "app/measurement/Readouts.h"
 #include "app/measurement/SettingsCommands.h"
 #include "cli/CliArguments.h"
 #include "cli/Console.h"
+#include "cli/ResultOutput.h"
+#include "core/MeasureState.h"
 #include "files/FileIdentities.h"
 #include "files/TmyFile.h"
-#include "graphs/PeakReadoutText.h"
 #include "messages/TmyMessage.h"
 #include "messages/TmyStatus.h"
 #include "unit_link/DriverFactory.h"
@@ -35,17 +33,12 @@ const TmyMessage& messages()
     return catalogue;
 }
 
-// The readouts the main window shows for the measured data set.
-void printReadouts(const TMeasureState& state)
+ResultOptions resultOptions(const CliArguments& arguments)
 {
-    const TMeasureData& data = state.data;
-    const ValueWithUnit rms = RmsReadout(SpectrumRms(data.spectrum, data.ad_dnum / 2));
-    const TPeakReadout peak = LargestPeakReadout(data, state.settings);
-    const QString dbUnit = state.settings.fAbsoGraph ? QStringLiteral("dBV") : QStringLiteral("dB");
-    PrintOut(QStringLiteral("実効値: %1 %2\n").arg(rms.number, rms.unit));
-    PrintOut(QStringLiteral("ピーク成分: %1 %2 / %3 %4 / %5 Hz\n")
-                 .arg(peak.volt, peak.unit, peak.dB, dbUnit, peak.hz));
-    PrintOut(ResolutionText(true, data, state.adSettings, state.settings) + QLatin1Char('\n'));
+    ResultOptions options;
+    options.metrics = arguments.metrics;
+    options.json = arguments.json;
+    return options;
 }
 
 // Writes the spectrum table of the measured data set, as the FFT export does.
@@ -139,7 +132,7 @@ int AnalyseCommand(const CliArguments& arguments)
         messages().ShowDataFileInvalid();
         return kExitFailure;
     }
-    printReadouts(state);
+    PrintResults(state, resultOptions(arguments));
     if (!arguments.fftFile.isEmpty() && !saveFftFile(state, arguments.fftFile))
         return kExitFailure;
     return kExitSuccess;
@@ -193,7 +186,7 @@ int MeasureCommand(const CliArguments& arguments)
             PrintError(detail + QLatin1Char('\n'));
         return kExitFailure;
     }
-    printReadouts(state);
+    PrintResults(state, resultOptions(arguments));
     if (state.autoSave.fSaveDataFile && !state.autoSave.DataFileName.isEmpty() && !state.dataSaved)
         return kExitFailure;
     if (!arguments.fftFile.isEmpty() && !saveFftFile(state, arguments.fftFile))

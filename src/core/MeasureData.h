@@ -7,6 +7,8 @@ namespace korvex {
 // Mid-scale code of the 24-bit offset-binary converter: 0 V.
 constexpr int32_t kMidScaleCode = 0x800000;
 constexpr int32_t kMaxCode = 0xFFFFFF;
+// The converter's input range is +-2.5 V: a full-scale sine has a peak of 2.5 V.
+constexpr double kFullScaleVolts = 2.5;
 
 // A code's distance from mid-scale. A data file may hold any int32 as a code, so the
 // difference is taken in 64 bits, where no code can overflow it.
@@ -35,5 +37,9 @@ struct TMeasureData
     float deltaF = 0.0f;       // Hz per spectrum line
     float* spectrum = nullptr; // RMS volts per line, ad_dnum / 2 lines
 };
+
+// True when a code sits at either end of the converter's range: the input was clipped.
+bool HasClippedCode(const TMeasureData& set);
+bool HasClippedCode(const int32_t* codes, int32_t count);
 
 } // namespace korvex

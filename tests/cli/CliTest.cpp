@@ -1,4 +1,5 @@
 #include "app/TFormMain.h"
+#include "app/TFormMetrics.h"
 #include "cli/CliArguments.h"
 #include "support/EventLoop.h"
 #include "support/RecordingPrompt.h"
@@ -6,6 +7,9 @@
 #include "unit_link/EmulatedFtDriver.h"
 #include "unit_link/EmulatorClock.h"
 
+#include <QAction>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -105,6 +109,99 @@ TEST_F(CliTest, FailuresGiveTheProgramsMessagesAndExitCodeOne)
     EXPECT_TRUE(usage.err.contains(QStringLiteral("--rate")));
 }
 
+// The bench tone at 31250 samples per second: SNR 90.97 dB, THD -59.59 dB, SINAD 59.59 dB,
+// ENOB 10.93 bit and 160 nV/√Hz.
+const char* const kBenchSignal =
+    "--emulated-unit=sine:1000:1.0,sine:2000:0.001,sine:3000:0.000316,noise:0.00002";
+
+// The value of "  label: value" in the metrics block.
+QString MetricsLine(const QString& out, const QString& label)
+{
+    const QString start = QStringLiteral("  ") + label + QStringLiteral(": ");
+    for (const QString& line : out.split(QLatin1Char('\n'))) {
+        if (line.startsWith(start))
+            return line.mid(start.size());
+    }
+    return {};
+}
+
+double LeadingNumber(const QString& text)
+{
+    return text.section(QLatin1Char(' '), 0, 0).toDouble();
+}
+
+TEST_F(CliTest, MetricsFollowTheReadoutsWithTheWindowsLabels)
+{
+    const CliRun run = runCli({"measure", kBenchSignal, "--fast", "--count", "65536", "--metrics"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("実効値: 0.433 Vrms\n")))
+        << run.out.toStdString();
+    EXPECT_TRUE(
+        run.out.contains(QStringLiteral("窓関数=ハニング窓\n信号特性\n  信号: 単一トーン\n")));
+    EXPECT_NEAR(LeadingNumber(MetricsLine(run.out, QStringLiteral("SNR"))), 90.97, 0.5);
+    EXPECT_NEAR(LeadingNumber(MetricsLine(run.out, QStringLiteral("THD (2～9次)"))), -59.59, 0.5);
+    EXPECT_NEAR(LeadingNumber(MetricsLine(run.out, QStringLiteral("SINAD"))), 59.59, 0.5);
+    EXPECT_NEAR(LeadingNumber(MetricsLine(run.out, QStringLiteral("ENOB (有効ビット数)"))), 10.93,
+                0.1);
+    const QString density = MetricsLine(run.out, QStringLiteral("ノイズ密度"));
+    EXPECT_TRUE(density.endsWith(QStringLiteral(" nV/√Hz"))) << density.toStdString();
+    EXPECT_NEAR(LeadingNumber(density), 160.0, 160.0 * 0.06);
+    EXPECT_EQ(MetricsLine(run.out, QStringLiteral("実効分解能")), QStringLiteral("－"));
+
+    const CliRun dc = runCli({"measure", "--emulated-unit=dc:0.1,noise:0.00002", "--fast",
+                              "--count", "65536", "--metrics"});
+    ASSERT_EQ(dc.exitCode, 0) << dc.err.toStdString();
+    EXPECT_EQ(MetricsLine(dc.out, QStringLiteral("SNR")), QStringLiteral("－"));
+    EXPECT_NEAR(LeadingNumber(MetricsLine(dc.out, QStringLiteral("実効分解能"))), 17.93, 0.1);
+}
+
+// --json: standard output holds one JSON object and nothing else, which Python's own parser
+// reads; what does not apply is null.
+TEST_F(CliTest, JsonOutputIsOneObjectAStandardParserReads)
+{
+    const CliRun run =
+        runCli({"measure", kBenchSignal, "--fast", "--count", "16384", "--metrics", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QProcess python;
+    python.start(
+        QStringLiteral("python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import json, sys\n"
+                        "d = json.load(sys.stdin)\n"
+                        "m = d['metrics']\n"
+                        "print(round(m['snr_db']), round(m['thd_db']), m['code_noise_rms'],"
+                        " d['readouts']['peak_db_unit'])\n")});
+    ASSERT_TRUE(python.waitForStarted(10000)) << "python3 is needed to check the JSON output";
+    python.write(run.out.toUtf8());
+    python.closeWriteChannel();
+    ASSERT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()),
+              QStringLiteral("91 -60 None dBV\n"));
+
+    const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    const QJsonObject metrics = json.value(QStringLiteral("metrics")).toObject();
+    EXPECT_NEAR(metrics.value(QStringLiteral("enob_bits")).toDouble(), 10.93, 0.1);
+    EXPECT_NEAR(metrics.value(QStringLiteral("noise_density_v_per_rthz")).toDouble(), 160e-9,
+                160e-9 * 0.06);
+    EXPECT_NEAR(json.value(QStringLiteral("readouts"))
+                    .toObject()
+                    .value(QStringLiteral("rms_vrms"))
+                    .toDouble(),
+                0.433, 0.001);
+
+    // Without --metrics only the readouts; a run that ends without data prints nothing.
+    const CliRun readouts =
+        runCli({"measure", kBenchSignal, "--fast", "--count", "1024", "--json"});
+    const QJsonObject plain = QJsonDocument::fromJson(readouts.out.toUtf8()).object();
+    EXPECT_TRUE(plain.contains(QStringLiteral("readouts")));
+    EXPECT_FALSE(plain.contains(QStringLiteral("metrics")));
+    const CliRun clipped = runCli({"measure", "--emulated-unit=sine:100:3.0", "--fast", "--count",
+                                   "1024", "--metrics", "--json"});
+    EXPECT_EQ(clipped.exitCode, 1);
+    EXPECT_TRUE(clipped.out.isEmpty());
+}
+
 TEST_F(CliTest, CheckSettingsPrintsWhatItFound)
 {
     folder.write("s.prf", "Korvexini\r\nA:\r\nspsSel:5\r\nAEND:\r\nF:\r\nFEND:\r\nG:\r\nGEND:\r\n");
@@ -123,10 +220,17 @@ TEST(CliArguments, ParsesEachCommandsOptions)
     EXPECT_EQ(parsed.command, CliArguments::Command::Analyse);
     EXPECT_EQ(parsed.input, QStringLiteral("a.DTA"));
     EXPECT_EQ(parsed.fftFile, QStringLiteral("b.FFT"));
+    EXPECT_FALSE(parsed.metrics || parsed.json);
+    ASSERT_TRUE(ParseCliArguments({"analyse", "--json", "a.DTA", "--metrics"}, parsed, error));
+    EXPECT_EQ(parsed.input, QStringLiteral("a.DTA"));
+    EXPECT_TRUE(parsed.metrics && parsed.json);
 
     ASSERT_TRUE(ParseCliArguments({"measure", "--emulated-unit=dc:0.5", "--fast", "--rate", "3",
-                                   "--filter", "sinc3", "--channel", "1", "--count", "2048"},
+                                   "--filter", "sinc3", "--channel", "1", "--count", "2048",
+                                   "--metrics"},
                                   parsed, error));
+    EXPECT_TRUE(parsed.metrics);
+    EXPECT_FALSE(parsed.json);
     EXPECT_TRUE(parsed.emulatedUnit);
     EXPECT_EQ(parsed.emulatedSignal, QStringLiteral("dc:0.5"));
     EXPECT_EQ(parsed.rateIndex, 3);
@@ -177,6 +281,45 @@ TEST_F(CliTest, AnalyseReproducesTheMainWindowsReadouts)
                  window.LabelPeakVolt->text(), window.EditPeakdB->text(),
                  window.LabelPeakdB->text(), window.EditPeakHz->text());
     EXPECT_TRUE(analysed.out.startsWith(expected)) << analysed.out.toStdString();
+}
+
+// The signal-characteristics window and the tool show the same figures for the same data:
+// the window's own measurement, and the data file it saved read back by the tool.
+TEST_F(CliTest, TheMetricsWindowAndTheToolShowTheSameFigures)
+{
+    test::RecordingPrompt prompt;
+    TestClock clock;
+    clock.setStepPerReading(5'000'000);
+    EmulatedSignal signal;
+    QString error;
+    ASSERT_TRUE(
+        ParseEmulatedSignal(QString::fromLatin1(kBenchSignal).section('=', 1), signal, error));
+    EmulatedFtDriver driver(signal, clock);
+    MainWindowOptions options;
+    options.settingsPath = path("Korvexini.prf");
+    TFormMain window(driver, options);
+    ASSERT_TRUE(test::RunEventLoopUntil([&] { return !window.state().firstIdle; }, 5000));
+    window.state().settings.DataCountMax = 16384;
+    window.state().autoSave.fSaveDataFile = 1;
+    window.state().autoSave.DataFileName = path("w.DTA");
+    window.MenuMeasureMetrics->trigger();
+    window.MeasureStartBtn->click();
+    ASSERT_TRUE(test::RunEventLoopUntil([&] { return !window.state().measuring; }, 30000));
+    ASSERT_TRUE(window.state().dataSaved);
+    const TFormMetrics* metrics = window.findChild<TFormMetrics*>();
+    ASSERT_NE(metrics, nullptr);
+
+    const CliRun measured =
+        runCli({"measure", kBenchSignal, "--fast", "--count", "16384", "--metrics"});
+    const CliRun analysed = runCli({"analyse", path("w.DTA"), "--metrics"});
+    ASSERT_EQ(measured.exitCode, 0);
+    ASSERT_EQ(analysed.exitCode, 0);
+    QString block = QStringLiteral("信号特性\n");
+    for (size_t i = 0; i < metrics->LabelNames.size(); ++i)
+        block += QStringLiteral("  %1: %2\n")
+                     .arg(metrics->LabelNames[i]->text(), metrics->LabelValues[i]->text());
+    EXPECT_TRUE(measured.out.endsWith(block)) << measured.out.toStdString() << block.toStdString();
+    EXPECT_TRUE(analysed.out.endsWith(block)) << analysed.out.toStdString();
 }
 
 } // namespace

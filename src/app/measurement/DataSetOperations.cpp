@@ -58,20 +58,6 @@ float CodeDeviation(const TMeasureData& set, int32_t& meanCode)
     return static_cast<float>(std::sqrt(squares / count));
 }
 
-bool HasClippedCode(const TMeasureData& set)
-{
-    return HasClippedCode(set.codes, set.ad_dnum);
-}
-
-bool HasClippedCode(const int32_t* codes, int32_t count)
-{
-    for (int32_t i = 0; i < count; ++i) {
-        if (codes[i] == 0 || codes[i] == kMaxCode)
-            return true;
-    }
-    return false;
-}
-
 int32_t RecordsPerPoll(int32_t spsSel)
 {
     if (spsSel <= 8)

@@ -23,10 +23,6 @@ float FrequencyStep(const AdUnitSettings& unit, int32_t count);
 // 0 (and a mean of 0) for an empty set.
 float CodeDeviation(const TMeasureData& set, int32_t& meanCode);
 
-// True when a code sits at either end of the converter's range: the input was clipped.
-bool HasClippedCode(const TMeasureData& set);
-bool HasClippedCode(const int32_t* codes, int32_t count);
-
 // Sample records taken per poll at a rate index: more at the fast rates, so a poll keeps up.
 int32_t RecordsPerPoll(int32_t spsSel);
 

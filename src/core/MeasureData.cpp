@@ -1,0 +1,19 @@
+#include "core/MeasureData.h"
+
+namespace korvex {
+
+bool HasClippedCode(const TMeasureData& set)
+{
+    return HasClippedCode(set.codes, set.ad_dnum);
+}
+
+bool HasClippedCode(const int32_t* codes, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        if (codes[i] == 0 || codes[i] == kMaxCode)
+            return true;
+    }
+    return false;
+}
+
+} // namespace korvex
