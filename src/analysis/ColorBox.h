@@ -19,7 +19,6 @@ public:
     // Fills the whole box with the colour. Until the first colour the box shows the
     // dialog's background.
     void setColor(TColor color);
-    std::optional<TColor> color() const { return m_color; }
 
 signals:
     void clicked();

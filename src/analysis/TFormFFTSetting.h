@@ -107,6 +107,7 @@ private:
     void readControls();
     void paintColorBoxes();
     void pickColor(int box);
+    // The data-file choice (TFormFFTSettingSave.cpp).
     bool chooseDataFile();
     void showChosenName();
     void refuseName(const QString& name) const;
