@@ -132,9 +132,10 @@ void TFormFFTSetting::buildControls()
                          kFullWidth, 84);
     CheckSaveData =
         checkBox(GroupBoxSave, QStringLiteral("計測終了時に自動でデータを保存"), 20, 250);
-    FileBtn = place(new QPushButton(QStringLiteral("ファイル選択"), GroupBoxSave), 12, 46,
-                    kButtonWidth, kButtonHeight);
-    EditFileName = place(new QLineEdit(GroupBoxSave), 96, 48, kFullWidth - 108, 21);
+    // Wider than the other buttons: six full-width characters fill 75 pixels.
+    FileBtn = place(new QPushButton(QStringLiteral("ファイル選択"), GroupBoxSave), 12, 46, 88,
+                    kButtonHeight);
+    EditFileName = place(new QLineEdit(GroupBoxSave), 108, 48, kFullWidth - 120, 21);
     EditFileName->setReadOnly(true);
 
     const int buttonTop = kClientHeight - 8 - kButtonHeight;
