@@ -334,9 +334,10 @@ void TFormMain::MenuDispSettingClick()
     titleRefresh(true);
     layOutGraphs();
     if (change.dataDropped) {
-        // The dropped data's readouts and statistics go with it.
+        // The dropped data's readouts, statistics and metrics go with it.
         emptyReadouts();
         m_status->ClearDetails();
+        presentDataChanged();
     }
     if (!m_state.dataPresent && !m_state.refPresent) {
         m_graph->CopyToScreen(); // the empty grids of the new ranges

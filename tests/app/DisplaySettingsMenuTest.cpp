@@ -3,6 +3,7 @@
 #include "analysis/TFormFFTSetting.h"
 #include "app/StatusBar.h"
 #include "app/TFormMain.h"
+#include "app/TFormMetrics.h"
 #include "graphs/PaintBox.h"
 #include "support/EventLoop.h"
 #include "support/RecordingPrompt.h"
@@ -194,6 +195,29 @@ TEST_F(DisplaySettingsMenu, ACountChangeDropsUnsavedDataAndKeepsSavedData)
     EXPECT_EQ(window->state().settings.DataCountMax, 262144);
     EXPECT_GT(pixelsOf(window->PaintBox1->screen(), red), 100);
     EXPECT_EQ(window->EditRMS->text(), rms);
+}
+
+TEST_F(DisplaySettingsMenu, DroppedDataLeavesTheMetricsWindow)
+{
+    measure();
+    window->MenuMeasureMetrics->trigger();
+    auto* metrics = window->findChild<TFormMetrics*>();
+    ASSERT_NE(metrics, nullptr);
+    ASSERT_FALSE(metrics->LabelValues.empty());
+    const QString measured = metrics->LabelValues[0]->text();
+
+    useDialog([](TFormFFTSetting& d) {
+        d.ComboBoxDNum->setCurrentIndex(0);
+        d.SetBtn->click();
+    });
+    ASSERT_FALSE(window->state().dataPresent);
+    // As the window shows no data.
+    TFormMetrics empty;
+    empty.ShowDataSet(nullptr);
+    ASSERT_EQ(metrics->LabelValues.size(), empty.LabelValues.size());
+    for (size_t i = 0; i < empty.LabelValues.size(); ++i)
+        EXPECT_EQ(metrics->LabelValues[i]->text(), empty.LabelValues[i]->text()) << i;
+    EXPECT_NE(metrics->LabelValues[0]->text(), measured);
 }
 
 TEST_F(DisplaySettingsMenu, CancelChangesNothing)
