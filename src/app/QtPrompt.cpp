@@ -1,5 +1,6 @@
 #include "app/QtPrompt.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -69,6 +70,15 @@ QString QtPrompt::saveFileName(const QString& filter, const QString& initialName
     return QFileDialog::getSaveFileName(nullptr, QString(), startName(initialName),
                                         QtFileFilter(filter), nullptr,
                                         QFileDialog::DontConfirmOverwrite);
+}
+
+bool QtPrompt::chooseColor(TColor& color)
+{
+    const QColor chosen = QColorDialog::getColor(QColor::fromRgb(ColorToRgb(color)));
+    if (!chosen.isValid())
+        return false;
+    color = ColorFromRgb(chosen.rgb());
+    return true;
 }
 
 } // namespace korvex

@@ -4,7 +4,7 @@
 
 namespace korvex {
 
-// The prompt of the desktop program: Qt's message boxes and file dialogs.
+// The prompt of the desktop program: every question as Qt's own box or dialog.
 class QtPrompt final : public Prompt
 {
 public:
@@ -13,6 +13,7 @@ public:
     bool askOkCancel(const QString& caption, const QString& text, PromptIcon icon) override;
     QString openFileName(const QString& filter, const QString& initialName) override;
     QString saveFileName(const QString& filter, const QString& initialName) override;
+    bool chooseColor(TColor& color) override;
 };
 
 // "データファイル (*.DTA)|*.DTA" as Qt writes a file dialog filter: "データファイル (*.DTA)".

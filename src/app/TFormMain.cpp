@@ -1,10 +1,14 @@
 #include "app/TFormMain.h"
 
+#include "analysis/TFormFFTSetting.h"
 #include "analysis/TmyFFT.h"
 #include "app/StatusBar.h"
-#include "core/TextFunctions.h"
+#include "app/TFormVersion.h"
+#include "app/measurement/DisplaySettingsChange.h"
 #include "app/measurement/MeasurementRun.h"
 #include "app/measurement/SettingsCommands.h"
+#include "core/TextFunctions.h"
+#include "files/Cp932.h"
 #include "files/FileIdentities.h"
 #include "files/TmyFile.h"
 #include "graphs/PaintBox.h"
@@ -50,6 +54,9 @@ TFormMain::TFormMain(FtDriver& driver, MainWindowOptions options, QWidget* paren
     }
     MeasureStartBtn->setText(QStringLiteral("計測開始"));
     m_ampSetting = new TFormAmpSetting(this);
+    // The settings file keeps the data-file name in code page 932.
+    m_fftSetting = new TFormFFTSetting(IsCp932Encodable, this);
+    m_version = new TFormVersion(this);
     requestIdle();
 }
 
@@ -311,6 +318,49 @@ void TFormMain::MenuADUnitSettingClick()
     // The chosen settings take effect at the next measurement start.
     m_ampSetting->Prepare(m_state.adSettingsEdit, m_state.dialogCancelled, *m_adc);
     m_ampSetting->exec();
+    activateWindow();
+}
+
+void TFormMain::MenuDispSettingClick()
+{
+    AnalysisSettings edited = m_state.settings;
+    m_fftSetting->LoadForEdit(edited, m_state.autoSave, m_state.dialogCancelled);
+    m_fftSetting->exec();
+    activateWindow();
+    if (m_state.dialogCancelled == 1)
+        return;
+
+    const DisplaySettingsChange change = ApplyDisplaySettings(m_state, edited, *m_fft);
+    titleRefresh(true);
+    layOutGraphs();
+    if (change.dataDropped) {
+        // The dropped data's readouts, statistics and metrics go with it.
+        emptyReadouts();
+        m_status->ClearDetails();
+        presentDataChanged();
+    }
+    if (!m_state.dataPresent && !m_state.refPresent) {
+        m_graph->CopyToScreen(); // the empty grids of the new ranges
+        return;
+    }
+    // The readouts read the decibel values of the new drawing, so they follow it.
+    redraw();
+    if (change.recomputed) {
+        showPeakReadout();
+        if (m_state.dataPresent)
+            showRmsReadout();
+    } else if (change.absoluteChanged && m_state.dataPresent) {
+        // The line shown keeps its place; its level is read again on the new dB axis.
+        if (m_graph->ShowBinReadout(m_graph->cursorBin(), m_peakReadout))
+            showPeakTexts();
+        showDecibelUnit();
+    }
+    m_run->ShowResolutionText();
+}
+
+void TFormMain::MenuHelpVersionClick()
+{
+    m_version->exec();
     activateWindow();
 }
 

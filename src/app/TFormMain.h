@@ -28,7 +28,9 @@ class PaintBox;
 class StatusBar;
 class TADC;
 class TFormAmpSetting;
+class TFormFFTSetting;
 class TFormMetrics;
+class TFormVersion;
 class TGraph_FFT;
 class TmyFFT;
 class TmyFile;
@@ -153,6 +155,8 @@ public slots:
     void MenuFileExitClick();
     void MenuADUnitSettingClick();
     void MenuMeasureMetricsClick();
+    void MenuDispSettingClick();
+    void MenuHelpVersionClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -194,6 +198,7 @@ private:
     void showInputClipped() override;
     void redraw() override;
     void showPeakReadout() override;
+    void showDecibelUnit();
     void showRmsReadout() override;
     void showSavedFileName() override;
 
@@ -217,7 +222,10 @@ private:
     std::unique_ptr<TGraph_FFT> m_graph;
     std::unique_ptr<MeasurementRun> m_run;
 
-    TFormAmpSetting* m_ampSetting = nullptr; // the AD unit dialog, created once
+    // The dialogs, created once with the window and kept for its life.
+    TFormAmpSetting* m_ampSetting = nullptr;
+    TFormFFTSetting* m_fftSetting = nullptr;
+    TFormVersion* m_version = nullptr;
     TFormMetrics* m_metricsWindow = nullptr; // created when first asked for
 };
 

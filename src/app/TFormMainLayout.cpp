@@ -148,11 +148,13 @@ void TFormMain::buildMenus()
     connect(MenuMeasureStart, &QAction::triggered, this, &TFormMain::MenuMeasureStartClick);
     connect(MenuMeasureMetrics, &QAction::triggered, this, &TFormMain::MenuMeasureMetricsClick);
     connect(MenuADUnitSetting, &QAction::triggered, this, &TFormMain::MenuADUnitSettingClick);
+    connect(MenuDispSetting, &QAction::triggered, this, &TFormMain::MenuDispSettingClick);
+    connect(MenuHelpVersion, &QAction::triggered, this, &TFormMain::MenuHelpVersionClick);
 
     // Commands whose work is not built yet stay visible but cannot be chosen.
-    for (QAction* pending : {MenuFileNew, MenuFilePrintSetting, MenuFilePrint, MenuDataLoad,
-                             MenuDataSave, MenuTextSave, MenuDispSetting, MenuOpenSettingFile,
-                             MenuSaveSettingFile, MenuRefLoadFile, MenuRefClear, MenuHelpVersion})
+    for (QAction* pending :
+         {MenuFileNew, MenuFilePrintSetting, MenuFilePrint, MenuDataLoad, MenuDataSave,
+          MenuTextSave, MenuOpenSettingFile, MenuSaveSettingFile, MenuRefLoadFile, MenuRefClear})
         pending->setEnabled(false);
 
     setFixedSize(kClientWidth, kClientHeight + bar->sizeHint().height());

@@ -189,6 +189,11 @@ void TFormMain::showPeakReadout()
         return;
     m_graph->ShowLargestPeak(m_state.data, m_peakReadout);
     showPeakTexts();
+    showDecibelUnit();
+}
+
+void TFormMain::showDecibelUnit()
+{
     LabelPeakdB->setText(m_state.settings.fAbsoGraph ? QStringLiteral("dBV")
                                                      : QStringLiteral("dB"));
     LabelPeakdB->adjustSize();

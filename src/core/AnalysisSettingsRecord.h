@@ -1,13 +1,12 @@
 #pragma once
 
+#include "core/TColor.h"
+
 #include <QString>
 
 #include <cstdint>
 
 namespace korvex {
-
-// A platform colour value 0x00BBGGRR, stored in files as a signed decimal.
-using TColor = int32_t;
 
 constexpr int32_t kFrequencyPositions = 17; // 0.1 Hz .. 16 kHz
 constexpr int32_t kDbPositions = 21;        // +20 dB .. -180 dB

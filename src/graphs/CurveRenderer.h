@@ -23,7 +23,7 @@ enum class PenMode
 // A settings colour 0x00BBGGRR as an opaque Qt colour value.
 constexpr QRgb ToQRgb(TColor color)
 {
-    return qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    return ColorToRgb(color);
 }
 
 // The painter composition that realises a pen mode.

@@ -70,6 +70,8 @@ public:
     bool StepPeakForward(const TMeasureData& data, TPeakReadout& readout);
     bool StepPeakBack(const TMeasureData& data, TPeakReadout& readout);
     bool ShowBinReadout(int32_t bin, TPeakReadout& readout);
+    // The line the peak readout shows.
+    int32_t cursorBin() const { return m_cursor.cursorBin(); }
     // The line under horizontal position x of the spectrum box, or -1.
     int32_t BinAtX(int32_t boxWidth, int32_t x) const;
 

@@ -31,6 +31,11 @@ Prompt* g_installed = nullptr;
 
 } // namespace
 
+bool Prompt::chooseColor(TColor&)
+{
+    return false;
+}
+
 Prompt& activePrompt()
 {
     return g_installed ? *g_installed : g_consolePrompt;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TColor.h"
+
 #include <QString>
 
 namespace korvex {
@@ -35,6 +37,10 @@ public:
     // when the user cancels.
     virtual QString openFileName(const QString& filter, const QString& initialName) = 0;
     virtual QString saveFileName(const QString& filter, const QString& initialName) = 0;
+    // A colour from the colour dialog, which opens on `color`; on OK the choice is written
+    // there and the answer is true. Cancel leaves `color` as it was. A prompt without a
+    // screen cancels.
+    virtual bool chooseColor(TColor& color);
 };
 
 // The prompt in use. Without an installed one, messages go to standard error and every

@@ -36,6 +36,18 @@ QString RecordingPrompt::saveFileName(const QString& filter, const QString& init
     return nextFileName();
 }
 
+bool RecordingPrompt::chooseColor(TColor& color)
+{
+    record({QStringLiteral("colour"), QString(),
+            QStringLiteral("0x%1").arg(static_cast<uint32_t>(color), 8, 16, QLatin1Char('0')),
+            PromptIcon::Information});
+    if (m_colors.empty())
+        return false;
+    color = m_colors.front();
+    m_colors.pop_front();
+    return true;
+}
+
 void RecordingPrompt::record(Shown shown)
 {
     m_shown.push_back(std::move(shown));

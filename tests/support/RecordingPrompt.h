@@ -17,7 +17,7 @@ class RecordingPrompt final : public Prompt
 public:
     struct Shown
     {
-        QString kind; // "message", "yesno", "okcancel", "open", "save"
+        QString kind; // "message", "yesno", "okcancel", "open", "save", "colour"
         QString caption;
         QString text;
         PromptIcon icon = PromptIcon::Information;
@@ -31,11 +31,15 @@ public:
     bool askOkCancel(const QString& caption, const QString& text, PromptIcon icon) override;
     QString openFileName(const QString& filter, const QString& initialName) override;
     QString saveFileName(const QString& filter, const QString& initialName) override;
+    // Recorded with the colour the dialog opens on as its text, "0x00BBGGRR".
+    bool chooseColor(TColor& color) override;
 
     // Answers for the next questions, in order; unanswered questions get No / Cancel.
     void answerYes(bool yes) { m_answers.push_back(yes); }
     // File names for the next file dialogs, in order; none means cancelled.
     void answerFileName(const QString& name) { m_fileNames.push_back(name); }
+    // Colours for the next colour dialogs, in order; none means cancelled.
+    void answerColor(TColor color) { m_colors.push_back(color); }
 
     const std::vector<Shown>& shown() const { return m_shown; }
     // Called whenever a box or question is shown, to look at the program at that moment.
@@ -51,6 +55,7 @@ private:
     std::vector<Shown> m_shown;
     std::deque<bool> m_answers;
     std::deque<QString> m_fileNames;
+    std::deque<TColor> m_colors;
     PromptScope m_scope;
 };
 
