@@ -1,7 +1,7 @@
 // Time from the last record of a 262144-sample measurement to the finished display: the
 // poll that takes the last 128 records, stops the unit, converts, analyses, draws both
 // graphs and fills every readout and status text (without the automatic save).
-#include "app/AppSetup.h"
+#include "graphs/DesignFont.h"
 #include "app/TFormMain.h"
 #include "unit_link/EmulatedFtDriver.h"
 #include "unit_link/EmulatorClock.h"
