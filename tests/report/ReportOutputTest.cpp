@@ -2,24 +2,15 @@
 #include "report/OffscreenGraphs.h"
 #include "report/ReportPrinter.h"
 #include "support/FileSizeLimit.h"
+#include "support/PdfTools.h"
 #include "support/TempFolder.h"
 
 #include <QPrinter>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 namespace korvex {
 namespace {
-
-QString run(const char* program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(QString::fromLatin1(program), arguments);
-    if (!process.waitForFinished(60000))
-        return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 class ReportOutputTest : public ::testing::Test
 {
@@ -43,12 +34,12 @@ TEST_F(ReportOutputTest, APdfPageOnThePaperOfTheLocaleWithTheFourteenLines)
 {
     const QString pdf = folder.path(QStringLiteral("report.pdf"));
     ASSERT_TRUE(printTo(pdf, QPageLayout::Portrait));
-    const QString info = run(PDFINFO, {pdf});
+    const QString info = test::PdfInfo(pdf);
     EXPECT_TRUE(info.contains(QStringLiteral("Pages:           1\n"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QStringLiteral("Page size:       595 x 842 pts (A4)")))
         << info.toStdString();
 
-    const QString text = run(PDFTOTEXT, {pdf, QStringLiteral("-")});
+    const QString text = test::PdfText(pdf);
     int from = 0;
     for (const QString& line : ReportTextLines(scene.input())) {
         const int at = text.indexOf(line, from);
@@ -59,7 +50,7 @@ TEST_F(ReportOutputTest, APdfPageOnThePaperOfTheLocaleWithTheFourteenLines)
     EXPECT_TRUE(text.contains(QStringLiteral("-80dBV")));
 
     ASSERT_TRUE(printTo(pdf, QPageLayout::Landscape));
-    EXPECT_TRUE(run(PDFINFO, {pdf}).contains(QStringLiteral("Page size:       842 x 595 pts")));
+    EXPECT_TRUE(test::PdfInfo(pdf).contains(QStringLiteral("Page size:       842 x 595 pts")));
 }
 
 TEST_F(ReportOutputTest, AFailedWriteIsReportedAndLeavesTheOldFileAsItWas)
