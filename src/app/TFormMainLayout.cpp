@@ -145,8 +145,7 @@ void TFormMain::buildMenus()
     MenuHelpVersion = addItem(MenuHelp, QStringLiteral("バージョン(&V)"));
 
     connect(MenuFileExit, &QAction::triggered, this, &TFormMain::MenuFileExitClick);
-    connect(MenuFilePrintSetting, &QAction::triggered, this,
-            &TFormMain::MenuFilePrintSettingClick);
+    connect(MenuFilePrintSetting, &QAction::triggered, this, &TFormMain::MenuFilePrintSettingClick);
     connect(MenuFilePrint, &QAction::triggered, this, &TFormMain::MenuFilePrintClick);
     connect(MenuMeasureStart, &QAction::triggered, this, &TFormMain::MenuMeasureStartClick);
     connect(MenuMeasureMetrics, &QAction::triggered, this, &TFormMain::MenuMeasureMetricsClick);
@@ -155,9 +154,9 @@ void TFormMain::buildMenus()
     connect(MenuHelpVersion, &QAction::triggered, this, &TFormMain::MenuHelpVersionClick);
 
     // Commands whose work is not built yet stay visible but cannot be chosen.
-    for (QAction* pending : {MenuFileNew, MenuDataLoad, MenuDataSave, MenuTextSave,
-                             MenuOpenSettingFile, MenuSaveSettingFile, MenuRefLoadFile,
-                             MenuRefClear})
+    for (QAction* pending :
+         {MenuFileNew, MenuDataLoad, MenuDataSave, MenuTextSave, MenuOpenSettingFile,
+          MenuSaveSettingFile, MenuRefLoadFile, MenuRefClear})
         pending->setEnabled(false);
 
     setFixedSize(kClientWidth, kClientHeight + bar->sizeHint().height());

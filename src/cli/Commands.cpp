@@ -10,6 +10,7 @@
 #include "core/MeasureState.h"
 #include "files/FileIdentities.h"
 #include "files/TmyFile.h"
+#include "graphs/PeakReadoutText.h"
 #include "messages/TmyMessage.h"
 #include "messages/TmyStatus.h"
 #include "report/OffscreenGraphs.h"

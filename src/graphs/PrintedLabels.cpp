@@ -9,10 +9,10 @@
 namespace korvex {
 namespace {
 
-constexpr float kFrequencyGap = 5.0f;    // screen pixels between the spectrum and its texts
-constexpr float kTimeGap = 2.0f;         // screen pixels between the waveform and its texts
-constexpr float kLeftGap = 2.0f;         // screen pixels between a value text and the graph
-constexpr float kTimeEndInset = 2.0f;    // screen pixels between the end time and the right end
+constexpr float kFrequencyGap = 5.0f;     // screen pixels between the spectrum and its texts
+constexpr float kTimeGap = 2.0f;          // screen pixels between the waveform and its texts
+constexpr float kLeftGap = 2.0f;          // screen pixels between a value text and the graph
+constexpr float kTimeEndInset = 2.0f;     // screen pixels between the end time and the right end
 constexpr float kStartLabelReach = 20.0f; // the start text is taken to end here
 
 // trunc(s * v) in single precision.
@@ -86,8 +86,7 @@ PrintedFrequencyTexts(const AnalysisSettings& settings, float scale, const Graph
             texts.push_back({label.text, QPoint(graph.right - scaledWidth(scale, label), y)});
         } else if (i > settings.index_FreqS && i < settings.index_FreqE) {
             const float position =
-                (log10Single(ScaleFrequency(i)) - a) * static_cast<float>(graph.width()) /
-                    (b - a) +
+                (log10Single(ScaleFrequency(i)) - a) * static_cast<float>(graph.width()) / (b - a) +
                 static_cast<float>(graph.left) -
                 static_cast<float>(scaled(scale, static_cast<float>(label.size.width()) * 0.5f));
             const int32_t x = TruncToPixel(position);
@@ -100,9 +99,9 @@ PrintedFrequencyTexts(const AnalysisSettings& settings, float scale, const Graph
     return texts;
 }
 
-std::vector<PrintedText> PrintedDecibelTexts(const AnalysisSettings& settings, float scale,
-                                             const GraphRect& graph,
-                                             const std::array<ScreenLabel, kDecibelLabelCount>& labels)
+std::vector<PrintedText>
+PrintedDecibelTexts(const AnalysisSettings& settings, float scale, const GraphRect& graph,
+                    const std::array<ScreenLabel, kDecibelLabelCount>& labels)
 {
     std::vector<PrintedText> texts;
     const int32_t first = settings.index_dB_max;
@@ -118,9 +117,9 @@ std::vector<PrintedText> PrintedDecibelTexts(const AnalysisSettings& settings, f
         if (stride > 0 ? j % stride != 0 : (j != 0 && j != divisions))
             continue;
         const ScreenLabel& label = labels[static_cast<size_t>(first + j)];
-        const int32_t y = TruncToPixel(static_cast<float>(graph.top) +
-                                       static_cast<float>(j) * pitch -
-                                       static_cast<float>(std::abs(scaledHalfHeight(scale, label))));
+        const int32_t y =
+            TruncToPixel(static_cast<float>(graph.top) + static_cast<float>(j) * pitch -
+                         static_cast<float>(std::abs(scaledHalfHeight(scale, label))));
         texts.push_back({label.text, QPoint(leftOfGraph(scale, graph, label), y)});
     }
     return texts;
@@ -152,9 +151,9 @@ std::vector<PrintedText> PrintedTimeTexts(float scale, const GraphRect& graph,
     const ScreenLabel& end = labels[kTimeEndLabel];
     return {
         {start.text, QPoint(graph.left, y)},
-        {end.text, QPoint(graph.right - scaled(scale, static_cast<float>(end.size.width()) +
-                                                          kTimeEndInset),
-                          y)},
+        {end.text,
+         QPoint(graph.right - scaled(scale, static_cast<float>(end.size.width()) + kTimeEndInset),
+                y)},
     };
 }
 

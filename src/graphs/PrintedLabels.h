@@ -57,9 +57,9 @@ PrintedFrequencyTexts(const AnalysisSettings& settings, float scale, const Graph
 
 // Left of the spectrum, 2 scaled pixels away, each centred on its grid row, thinned out by
 // the scaled height of the top label as the screen thins them.
-std::vector<PrintedText> PrintedDecibelTexts(const AnalysisSettings& settings, float scale,
-                                             const GraphRect& graph,
-                                             const std::array<ScreenLabel, kDecibelLabelCount>& labels);
+std::vector<PrintedText>
+PrintedDecibelTexts(const AnalysisSettings& settings, float scale, const GraphRect& graph,
+                    const std::array<ScreenLabel, kDecibelLabelCount>& labels);
 
 // Left of the waveform: the unit with its top on the graph's top edge, the maximum, middle
 // and minimum centred on the rows where they are drawn. `labels` in WaveLabelRole order.

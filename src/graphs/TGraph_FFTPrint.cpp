@@ -36,8 +36,7 @@ void writeTexts(QPainter& canvas, const std::vector<PrintedText>& texts)
 
 } // namespace
 
-template <size_t N>
-std::array<ScreenLabel, N> TGraph_FFT::screenLabels(QLabel* const* labels) const
+template <size_t N> std::array<ScreenLabel, N> TGraph_FFT::screenLabels(QLabel* const* labels) const
 {
     std::array<ScreenLabel, N> screen;
     for (size_t i = 0; i < N; ++i)
@@ -74,9 +73,9 @@ void TGraph_FFT::PrintDBLabels(QPainter& canvas, float scale, const GraphRect& g
 {
     refreshDecibelTexts();
     prepareCanvas(canvas, decibelLabel(0)->font());
-    writeTexts(canvas,
-               PrintedDecibelTexts(m_settings, scale, graph,
-                                   screenLabels<kDecibelLabelCount>(&m_labels[kFrequencyLabelCount])));
+    writeTexts(canvas, PrintedDecibelTexts(
+                           m_settings, scale, graph,
+                           screenLabels<kDecibelLabelCount>(&m_labels[kFrequencyLabelCount])));
 }
 
 void TGraph_FFT::PrintVoltLabels(QPainter& canvas, float scale, const GraphRect& graph)

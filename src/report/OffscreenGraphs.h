@@ -17,8 +17,7 @@ class TMeasureState;
 class OffscreenGraphs
 {
 public:
-    explicit OffscreenGraphs(const TMeasureState& state,
-                             CurveRenderer renderer = CurveRenderer());
+    explicit OffscreenGraphs(const TMeasureState& state, CurveRenderer renderer = CurveRenderer());
     ~OffscreenGraphs();
     OffscreenGraphs(const OffscreenGraphs&) = delete;
     OffscreenGraphs& operator=(const OffscreenGraphs&) = delete;

@@ -20,8 +20,8 @@ struct ReportInput
     QString rateText;       // name of the rate it was taken at
     QString resolutionText; // the frequency step, e.g. "0.119Hz"
     AnalysisSettings settings;
-    AutoSaveSettings autoSave; // start time and data file name
-    TPeakReadout peak;         // the three readout texts and the amplitude's unit
+    AutoSaveSettings autoSave;  // start time and data file name
+    TPeakReadout peak;          // the three readout texts and the amplitude's unit
     bool withReference = false; // the reference is drawn over the measurement
 };
 

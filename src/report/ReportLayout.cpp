@@ -7,13 +7,13 @@ namespace {
 
 constexpr double kInchesPerMillimetre = 0.039370078740157482516;
 
-constexpr int32_t kMarginMm = 5;            // left of the graph block, and above it in portrait
-constexpr int32_t kLandscapeTopMm = 15;     // above the graph block in landscape
-constexpr int32_t kPortraitAllowanceMm = 10; // W = printable width less this
+constexpr int32_t kMarginMm = 5;              // left of the graph block, and above it in portrait
+constexpr int32_t kLandscapeTopMm = 15;       // above the graph block in landscape
+constexpr int32_t kPortraitAllowanceMm = 10;  // W = printable width less this
 constexpr int32_t kLandscapeAllowanceMm = 20; // W = printable height less this
-constexpr int32_t kAxisTextMm = 15;          // left of the graphs, for the axis texts
-constexpr int32_t kTextGapMm = 15;           // between the graph block and the text block
-constexpr int32_t kGraphGapMm = 10;          // under each graph, for its frequency or time texts
+constexpr int32_t kAxisTextMm = 15;           // left of the graphs, for the axis texts
+constexpr int32_t kTextGapMm = 15;            // between the graph block and the text block
+constexpr int32_t kGraphGapMm = 10;           // under each graph, for its frequency or time texts
 
 } // namespace
 
@@ -41,7 +41,8 @@ ReportLayout LayOutReport(const PageMetrics& page, bool withWave)
     if (page.landscape)
         layout.text = QPoint(layout.left + layout.blockWidth + x(kTextGapMm), layout.top);
     else
-        layout.text = QPoint(layout.left + x(kTextGapMm), layout.top + layout.blockHeight + y(kTextGapMm));
+        layout.text =
+            QPoint(layout.left + x(kTextGapMm), layout.top + layout.blockHeight + y(kTextGapMm));
 
     layout.graphX = layout.left + x(kAxisTextMm);
     layout.graphWidth = layout.blockWidth - x(kAxisTextMm);

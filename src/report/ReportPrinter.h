@@ -24,7 +24,8 @@ QPageSize LocalePageSize();
 std::unique_ptr<QPrinter> CreateReportPrinter();
 
 // A printer that writes the report to a PDF file on the locale's paper.
-std::unique_ptr<QPrinter> CreatePdfPrinter(const QString& pdfFile, QPageLayout::Orientation orientation);
+std::unique_ptr<QPrinter> CreatePdfPrinter(const QString& pdfFile,
+                                           QPageLayout::Orientation orientation);
 
 // Where a report goes for a printer as the user set it up. A real printer is painted on
 // directly. A printer that prints to a file gets the page as a PDF at 600 dpi, made in

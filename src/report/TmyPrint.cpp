@@ -106,8 +106,8 @@ void TmyPrint::writeTextBlock(QPainter& canvas, const ReportLayout& layout,
     const int32_t fontHeight = PointsToPixels(kTextPoints, m_page.device->logicalDpiY());
     font.setPixelSize(fontHeight);
     canvas.setFont(font);
-    const int32_t step = std::abs(static_cast<int32_t>(
-        std::lround(static_cast<double>(kLineSpacing) * fontHeight)));
+    const int32_t step =
+        std::abs(static_cast<int32_t>(std::lround(static_cast<double>(kLineSpacing) * fontHeight)));
     const QPoint toBaseline(0, canvas.fontMetrics().ascent());
     QPoint at = layout.text;
     for (const QString& line : ReportTextLines(input)) {

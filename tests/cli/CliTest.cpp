@@ -228,10 +228,10 @@ TEST(CliArguments, ParsesEachCommandsOptions)
     EXPECT_EQ(parsed.input, QStringLiteral("a.DTA"));
     EXPECT_TRUE(parsed.metrics && parsed.json);
 
-    ASSERT_TRUE(ParseCliArguments({"measure", "--emulated-unit=dc:0.5", "--fast", "--rate", "3",
-                                   "--filter", "sinc3", "--channel", "1", "--count", "2048",
-                                   "--metrics"},
-                                  parsed, error));
+    ASSERT_TRUE(
+        ParseCliArguments({"measure", "--emulated-unit=dc:0.5", "--fast", "--rate", "3", "--filter",
+                           "sinc3", "--channel", "1", "--count", "2048", "--metrics"},
+                          parsed, error));
     EXPECT_TRUE(parsed.metrics);
     EXPECT_FALSE(parsed.json);
     EXPECT_TRUE(parsed.emulatedUnit);
@@ -339,7 +339,6 @@ TEST_F(CliTest, TheMetricsWindowAndTheToolShowTheSameFigures)
     EXPECT_TRUE(measured.out.endsWith(block)) << measured.out.toStdString() << block.toStdString();
     EXPECT_TRUE(analysed.out.endsWith(block)) << analysed.out.toStdString();
 }
-
 
 TEST_F(CliTest, ReportWritesAOnePagePdfOnA4)
 {
