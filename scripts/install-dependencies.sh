@@ -6,7 +6,7 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-serialport-dev libgl-dev
     libgtest-dev libbenchmark-dev libfftw3-dev
-    fonts-ipafont-gothic xvfb
+    fonts-ipafont-gothic xvfb poppler-utils
     python3
 )
 

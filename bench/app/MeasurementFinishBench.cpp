@@ -1,8 +1,8 @@
 // Time from the last record of a 262144-sample measurement to the finished display: the
 // poll that takes the last 128 records, stops the unit, converts, analyses, draws both
 // graphs and fills every readout and status text (without the automatic save).
-#include "app/AppSetup.h"
 #include "app/TFormMain.h"
+#include "graphs/DesignFont.h"
 #include "unit_link/EmulatedFtDriver.h"
 #include "unit_link/EmulatorClock.h"
 #include "unit_link/RateTables.h"
@@ -31,8 +31,7 @@ uint64_t nanosecondsFor(int32_t records)
                                  static_cast<double>(RatePeriod(16, false)) * 1e6);
 }
 
-template <typename Condition>
-void runEventsUntil(Condition condition)
+template <typename Condition> void runEventsUntil(Condition condition)
 {
     QEventLoop loop;
     QTimer check;

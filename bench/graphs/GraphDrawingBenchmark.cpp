@@ -93,11 +93,11 @@ enum class Graphs
 };
 
 void redraw(benchmark::State& state, Graphs graphs, bool logarithmic,
-            CurveRenderer::ThinLines thinLines)
+            CurveRenderer::Strategy strategy)
 {
     Scene scene;
     scene.settings.fLogGraph = logarithmic ? 1 : 0; // reference masked, or XORed
-    CurveRenderer renderer(thinLines);
+    CurveRenderer renderer(strategy);
     for (auto _ : state) {
         if (graphs != Graphs::WaveformOnly) {
             scene.spectrum.drawSpectrumWithRef(scene.spectrumBitmap, scene.data.data,
@@ -161,17 +161,17 @@ void registerAll()
         {"spectrum_log_mask", Graphs::SpectrumOnly, true},
         {"waveform_mask", Graphs::WaveformOnly, true},
     };
-    const std::pair<const char*, CurveRenderer::ThinLines> strategies[] = {
-        {"column_runs", CurveRenderer::ThinLines::ColumnRuns},
-        {"qpainter_segments", CurveRenderer::ThinLines::QPainterSegments},
+    const std::pair<const char*, CurveRenderer::Strategy> strategies[] = {
+        {"column_runs", CurveRenderer::Strategy::ColumnRuns},
+        {"qpainter_segments", CurveRenderer::Strategy::QPainterSegments},
     };
     for (const SceneKind& scene : scenes) {
-        for (const auto& [strategyName, thinLines] : strategies) {
+        for (const auto& [strategyName, strategy] : strategies) {
             const std::string name = std::string("Redraw/") + scene.name + "/" + strategyName;
             benchmark::RegisterBenchmark(name.c_str(),
-                                         [scene, thinLines = thinLines](benchmark::State& state) {
+                                         [scene, strategy = strategy](benchmark::State& state) {
                                              redraw(state, scene.graphs, scene.logarithmic,
-                                                    thinLines);
+                                                    strategy);
                                          })
                 ->Unit(benchmark::kMillisecond)
                 ->MinTime(0.2)

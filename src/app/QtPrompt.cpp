@@ -3,6 +3,8 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
 
 namespace korvex {
 namespace {
@@ -79,6 +81,19 @@ bool QtPrompt::chooseColor(TColor& color)
         return false;
     color = ColorFromRgb(chosen.rgb());
     return true;
+}
+
+bool QtPrompt::choosePrinter(QPrinter& printer)
+{
+    // With no printer installed the dialog offers printing to a PDF file.
+    QPrintDialog dialog(&printer);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void QtPrompt::setUpPage(QPrinter& printer)
+{
+    QPageSetupDialog dialog(&printer);
+    dialog.exec();
 }
 
 } // namespace korvex

@@ -14,6 +14,8 @@ public:
     QString openFileName(const QString& filter, const QString& initialName) override;
     QString saveFileName(const QString& filter, const QString& initialName) override;
     bool chooseColor(TColor& color) override;
+    bool choosePrinter(QPrinter& printer) override;
+    void setUpPage(QPrinter& printer) override;
 };
 
 // "データファイル (*.DTA)|*.DTA" as Qt writes a file dialog filter: "データファイル (*.DTA)".

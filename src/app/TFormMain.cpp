@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
 #include <QPushButton>
 
 #include <new>
@@ -65,7 +66,7 @@ TFormMain::~TFormMain()
     FormDestroy();
 }
 
-template <typename Create> bool TFormMain::createOwned(const QString& objectName, Create create)
+bool TFormMain::createOwned(const QString& objectName, const std::function<void()>& create)
 {
     try {
         if (m_options.beforeCreate)

@@ -17,6 +17,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPrinter;
 class QProgressBar;
 class QPushButton;
 
@@ -153,6 +154,8 @@ public slots:
     void StatusBar1Click();
     void PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void MenuFileExitClick();
+    void MenuFilePrintSettingClick();
+    void MenuFilePrintClick();
     void MenuADUnitSettingClick();
     void MenuMeasureMetricsClick();
     void MenuDispSettingClick();
@@ -169,7 +172,7 @@ private:
 
     // Owned objects, idle processing, settings and title (TFormMain.cpp).
     bool createOwnedObjects();
-    template <typename Create> bool createOwned(const QString& objectName, Create create);
+    bool createOwned(const QString& objectName, const std::function<void()>& create);
     void FormCloseQuery();
     void FormDestroy();
     void requestIdle();
@@ -202,6 +205,9 @@ private:
     void showRmsReadout() override;
     void showSavedFileName() override;
 
+    // Printing (TFormMainPrint.cpp).
+    QPrinter& printer();
+
     FtDriver& m_driver;
     MainWindowOptions m_options;
     TMeasureState m_state;
@@ -227,6 +233,8 @@ private:
     TFormFFTSetting* m_fftSetting = nullptr;
     TFormVersion* m_version = nullptr;
     TFormMetrics* m_metricsWindow = nullptr; // created when first asked for
+    // The printer that page set-up and print share, created when first needed.
+    std::unique_ptr<QPrinter> m_printer;
 };
 
 } // namespace korvex

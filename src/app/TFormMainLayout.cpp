@@ -145,6 +145,8 @@ void TFormMain::buildMenus()
     MenuHelpVersion = addItem(MenuHelp, QStringLiteral("バージョン(&V)"));
 
     connect(MenuFileExit, &QAction::triggered, this, &TFormMain::MenuFileExitClick);
+    connect(MenuFilePrintSetting, &QAction::triggered, this, &TFormMain::MenuFilePrintSettingClick);
+    connect(MenuFilePrint, &QAction::triggered, this, &TFormMain::MenuFilePrintClick);
     connect(MenuMeasureStart, &QAction::triggered, this, &TFormMain::MenuMeasureStartClick);
     connect(MenuMeasureMetrics, &QAction::triggered, this, &TFormMain::MenuMeasureMetricsClick);
     connect(MenuADUnitSetting, &QAction::triggered, this, &TFormMain::MenuADUnitSettingClick);
@@ -153,8 +155,8 @@ void TFormMain::buildMenus()
 
     // Commands whose work is not built yet stay visible but cannot be chosen.
     for (QAction* pending :
-         {MenuFileNew, MenuFilePrintSetting, MenuFilePrint, MenuDataLoad, MenuDataSave,
-          MenuTextSave, MenuOpenSettingFile, MenuSaveSettingFile, MenuRefLoadFile, MenuRefClear})
+         {MenuFileNew, MenuDataLoad, MenuDataSave, MenuTextSave, MenuOpenSettingFile,
+          MenuSaveSettingFile, MenuRefLoadFile, MenuRefClear})
         pending->setEnabled(false);
 
     setFixedSize(kClientWidth, kClientHeight + bar->sizeHint().height());

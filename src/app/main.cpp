@@ -3,6 +3,7 @@
 #include "app/SingleInstance.h"
 #include "app/TFormMain.h"
 #include "app/TerminationSignal.h"
+#include "graphs/DesignFont.h"
 #include "unit_link/DriverFactory.h"
 
 #include <QApplication>

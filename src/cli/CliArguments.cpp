@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisSettings.h"
 #include "core/AdUnitSettings.h"
+#include "files/Cp932.h"
 
 namespace korvex {
 namespace {
@@ -37,6 +38,12 @@ constexpr const char* kUsage =
     "      --fft OUT.FFT             also write the spectrum table\n"
     "      --metrics, --json         as for analyse\n"
     "      Ctrl-C stops the unit and ends the measurement without data.\n"
+    "\n"
+    "  korvex-cli report IN.DTA --pdf OUT.pdf [--landscape] [--ref REF.DTA]\n"
+    "      Loads a data file (and a reference drawn over it) as Korvex's load commands do and\n"
+    "      writes the one-page printed report, with the largest peak in its readout lines,\n"
+    "      to a PDF file at 600 dpi on the paper of the locale (A4, or Letter for US units),\n"
+    "      portrait unless --landscape is given. An existing file is replaced.\n"
     "\n"
     "  korvex-cli --help\n"
     "\n"
@@ -138,6 +145,37 @@ bool parseMeasureOption(const QStringList& arguments, int& index, CliArguments& 
     return false;
 }
 
+bool parseReport(const QStringList& arguments, CliArguments& parsed, QString& error)
+{
+    parsed.command = CliArguments::Command::Report;
+    for (int i = 1; i < arguments.size(); ++i) {
+        QString value;
+        if (optionValue(arguments, i, QStringLiteral("--pdf"), value)) {
+            parsed.pdfFile = value;
+        } else if (optionValue(arguments, i, QStringLiteral("--ref"), value)) {
+            parsed.refFile = value;
+        } else if (arguments[i] == QStringLiteral("--landscape")) {
+            parsed.landscape = true;
+        } else if (!arguments[i].startsWith(QLatin1Char('-')) && parsed.input.isEmpty()) {
+            parsed.input = arguments[i];
+        } else {
+            error = QStringLiteral("report: unexpected argument ") + arguments[i];
+            return false;
+        }
+    }
+    if (parsed.input.isEmpty() || parsed.pdfFile.isEmpty()) {
+        error = QStringLiteral("report takes a data file and --pdf OUT.pdf");
+        return false;
+    }
+    // Korvex keeps every name it handles in code page 932, as its files store them.
+    if (!IsCp932Encodable(parsed.pdfFile)) {
+        error = QStringLiteral("--pdf: the name ") + parsed.pdfFile +
+                QStringLiteral(" has characters that code page 932 cannot hold");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 QString CliUsage()
@@ -201,6 +239,8 @@ bool ParseCliArguments(const QStringList& arguments, CliArguments& parsed, QStri
         }
         return true;
     }
+    if (command == QStringLiteral("report"))
+        return parseReport(arguments, parsed, error);
     error = QStringLiteral("unknown command: ") + command;
     return false;
 }

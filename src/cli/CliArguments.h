@@ -17,6 +17,7 @@ struct CliArguments
         Analyse,
         CheckSettings,
         Measure,
+        Report,
     };
 
     Command command = Command::Help;
@@ -24,6 +25,11 @@ struct CliArguments
     QString fftFile;      // --fft: where to write the spectrum table
     bool metrics = false; // analyse, measure: also the signal characteristics
     bool json = false;    // analyse, measure: one JSON object on standard output
+
+    // report
+    QString pdfFile; // --pdf
+    QString refFile; // --ref: reference data drawn over the measurement
+    bool landscape = false;
 
     // measure
     QString settingsFile; // --settings

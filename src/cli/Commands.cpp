@@ -10,14 +10,19 @@
 #include "core/MeasureState.h"
 #include "files/FileIdentities.h"
 #include "files/TmyFile.h"
+#include "graphs/PeakReadoutText.h"
 #include "messages/TmyMessage.h"
 #include "messages/TmyStatus.h"
+#include "report/OffscreenGraphs.h"
+#include "report/ReportPrinter.h"
+#include "report/TmyPrint.h"
 #include "unit_link/DriverFactory.h"
 #include "unit_link/EmulatedFtDriver.h"
 #include "unit_link/EmulatorClock.h"
 #include "unit_link/RateTables.h"
 #include "unit_link/TADC.h"
 
+#include <QPrinter>
 #include <QThread>
 
 #include <atomic>
@@ -191,6 +196,31 @@ int MeasureCommand(const CliArguments& arguments)
         return kExitFailure;
     if (!arguments.fftFile.isEmpty() && !saveFftFile(state, arguments.fftFile))
         return kExitFailure;
+    return kExitSuccess;
+}
+
+int ReportCommand(const CliArguments& arguments)
+{
+    TMeasureState state;
+    const TmyFFT fft(state.settings);
+    const TmyFile files;
+    if (!LoadDataSet(arguments.input, LoadTarget::Measurement, state, files, fft) ||
+        (!arguments.refFile.isEmpty() &&
+         !LoadDataSet(arguments.refFile, LoadTarget::Reference, state, files, fft))) {
+        messages().ShowDataFileInvalid();
+        return kExitFailure;
+    }
+    // The readout a finished measurement shows: the largest peak.
+    const TPeakReadout peak = LargestPeakReadout(state.data, state.settings);
+    OffscreenGraphs graphs(state);
+    const std::unique_ptr<QPrinter> printer = CreatePdfPrinter(
+        arguments.pdfFile, arguments.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    ReportOutput output(*printer);
+    TmyPrint report(graphs.graph(), output.page(), state.settings);
+    if (!report.PrintReport(ReportInputOf(state, peak)) || !output.finish()) {
+        messages().ShowPrintError();
+        return kExitFailure;
+    }
     return kExitSuccess;
 }
 

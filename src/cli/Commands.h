@@ -8,6 +8,8 @@ struct CliArguments;
 int AnalyseCommand(const CliArguments& arguments);
 int CheckSettingsCommand(const CliArguments& arguments);
 int MeasureCommand(const CliArguments& arguments);
+// Needs a QApplication: the report is drawn through the window's graph labels.
+int ReportCommand(const CliArguments& arguments);
 
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;

@@ -1,14 +1,46 @@
 #include "cli/CliArguments.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "graphs/DesignFont.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// The report is drawn through the window's graph labels, so it needs the widgets and the
+// window's font, on the platform that draws without a display.
+bool needsWidgets(int argc, char* argv[])
+{
+    return argc > 1 && std::strcmp(argv[1], "report") == 0;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     using namespace korvex;
 
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    std::vector<char*> widgetArguments;
+    char platformOption[] = "-platform";
+    char offscreen[] = "offscreen";
+    int widgetArgumentCount = 0;
+    if (needsWidgets(argc, argv)) {
+        widgetArguments.assign(argv, argv + argc);
+        widgetArguments.push_back(platformOption);
+        widgetArguments.push_back(offscreen);
+        widgetArgumentCount = static_cast<int>(widgetArguments.size());
+        widgetArguments.push_back(nullptr);
+        app = std::make_unique<QApplication>(widgetArgumentCount, widgetArguments.data());
+        InstallDesignFont();
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("korvex-cli"));
     CliPrompt prompt;
     installPrompt(&prompt);
@@ -29,6 +61,8 @@ int main(int argc, char* argv[])
         return CheckSettingsCommand(arguments);
     case CliArguments::Command::Measure:
         return MeasureCommand(arguments);
+    case CliArguments::Command::Report:
+        return ReportCommand(arguments);
     }
     return kExitFailure;
 }

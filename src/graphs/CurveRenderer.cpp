@@ -4,6 +4,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -103,28 +104,52 @@ void CurveRenderer::drawSegments(QImage& image, const QPoint* vertices, int32_t 
 {
     if (count < 2 || image.isNull())
         return;
-    if (penWidth > 1 || image.format() != QImage::Format_RGB32 ||
-        m_thinLines == ThinLines::QPainterSegments) {
+    if (image.format() != QImage::Format_RGB32 || m_strategy != Strategy::ColumnRuns) {
         drawWithPainter(image, vertices, count, color, mode, penWidth);
         return;
     }
     m_bits = reinterpret_cast<uint32_t*>(image.bits());
     m_stride = static_cast<int32_t>(image.bytesPerLine() / sizeof(uint32_t));
-    m_width = image.width();
-    m_height = image.height();
+    m_bitmapWidth = image.width();
+    m_bitmapHeight = image.height();
     m_mode = mode;
     m_color = color | kOpaque;
+    setPen(penWidth);
+    m_width = m_bitmapWidth + 2 * m_penRadius;
+    m_height = m_bitmapHeight + 2 * m_penRadius;
+    const QPoint* points = vertices;
+    if (m_penRadius > 0) {
+        m_shifted.resize(static_cast<size_t>(count));
+        const QPoint shift(m_penRadius, m_penRadius);
+        for (int32_t i = 0; i < count; ++i)
+            m_shifted[static_cast<size_t>(i)] = vertices[i] + shift;
+        points = m_shifted.data();
+    }
     if (mode == PenMode::Xor) {
-        const size_t pixels = static_cast<size_t>(m_width) * static_cast<size_t>(m_height);
+        const size_t pixels =
+            static_cast<size_t>(m_bitmapWidth) * static_cast<size_t>(m_bitmapHeight);
         if (m_coverage.size() < pixels)
             m_coverage.assign(pixels, 0);
-        m_dirtyTop.assign(static_cast<size_t>(m_width), m_height);
-        m_dirtyBottom.assign(static_cast<size_t>(m_width), -1);
+        m_dirtyTop.assign(static_cast<size_t>(m_bitmapWidth), m_bitmapHeight);
+        m_dirtyBottom.assign(static_cast<size_t>(m_bitmapWidth), -1);
     }
-    drawColumnRuns(vertices, count);
+    drawColumnRuns(points, count);
     if (mode == PenMode::Xor)
         applyCoverage();
     m_bits = nullptr;
+}
+
+void CurveRenderer::setPen(int penWidth)
+{
+    // A round pen of diameter w covers, around each pixel of the one-pixel line, the pixels
+    // whose centres lie within w / 2 of its centre.
+    const double radius = penWidth > 1 ? 0.5 * penWidth : 0.0;
+    m_penRadius = static_cast<int32_t>(radius);
+    m_penReach.resize(static_cast<size_t>(2 * m_penRadius + 1));
+    for (int32_t dx = -m_penRadius; dx <= m_penRadius; ++dx) {
+        m_penReach[static_cast<size_t>(dx + m_penRadius)] =
+            static_cast<int32_t>(std::sqrt(radius * radius - double(dx) * double(dx)));
+    }
 }
 
 void CurveRenderer::drawColumnRuns(const QPoint* vertices, int32_t count)
@@ -177,7 +202,16 @@ void CurveRenderer::drawWithPainter(QImage& image, const QPoint* vertices, int32
     painter.setCompositionMode(CompositionModeFor(mode));
     QPen pen{QColor::fromRgb(color)};
     pen.setWidth(penWidth);
+    if (penWidth > 1) {
+        // The shape of the wide pen the runs draw.
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
     painter.setPen(pen);
+    if (m_strategy == Strategy::QPainterPolyline) {
+        painter.drawPolyline(vertices, count);
+        return;
+    }
     for (int32_t i = 0; i + 1 < count; ++i)
         painter.drawLine(vertices[i], vertices[i + 1]);
 }
@@ -283,19 +317,34 @@ void CurveRenderer::flush(const Run& run)
 {
     if (run.x == kNoRun)
         return;
-    const int32_t rows = run.bottom - run.top + 1;
+    // The run is widened by the pen and moved back from the widened area into the bitmap.
+    for (int32_t dx = -m_penRadius; dx <= m_penRadius; ++dx) {
+        const int32_t reach = m_penReach[static_cast<size_t>(dx + m_penRadius)];
+        paintSpan(run.x + dx - m_penRadius, run.top - m_penRadius - reach,
+                  run.bottom - m_penRadius + reach);
+    }
+}
+
+void CurveRenderer::paintSpan(int32_t x, int32_t top, int32_t bottom)
+{
+    if (x < 0 || x >= m_bitmapWidth)
+        return;
+    top = std::max(top, 0);
+    bottom = std::min(bottom, m_bitmapHeight - 1);
+    if (top > bottom)
+        return;
+    const int32_t rows = bottom - top + 1;
     if (m_mode == PenMode::Xor) {
-        const size_t column = static_cast<size_t>(run.x) * static_cast<size_t>(m_height);
-        std::memset(&m_coverage[column + static_cast<size_t>(run.top)], 1,
-                    static_cast<size_t>(rows));
-        int32_t& top = m_dirtyTop[static_cast<size_t>(run.x)];
-        int32_t& bottom = m_dirtyBottom[static_cast<size_t>(run.x)];
-        top = std::min(top, run.top);
-        bottom = std::max(bottom, run.bottom);
+        const size_t column = static_cast<size_t>(x) * static_cast<size_t>(m_bitmapHeight);
+        std::memset(&m_coverage[column + static_cast<size_t>(top)], 1, static_cast<size_t>(rows));
+        int32_t& dirtyTop = m_dirtyTop[static_cast<size_t>(x)];
+        int32_t& dirtyBottom = m_dirtyBottom[static_cast<size_t>(x)];
+        dirtyTop = std::min(dirtyTop, top);
+        dirtyBottom = std::max(dirtyBottom, bottom);
         return;
     }
-    // Copy and mask give the same pixel however often it is drawn, so runs go straight in.
-    uint32_t* pixel = m_bits + static_cast<ptrdiff_t>(run.top) * m_stride + run.x;
+    // Copy and mask give the same pixel however often it is drawn, so spans go straight in.
+    uint32_t* pixel = m_bits + static_cast<ptrdiff_t>(top) * m_stride + x;
     if (m_mode == PenMode::Copy) {
         for (int32_t i = 0; i < rows; ++i, pixel += m_stride)
             *pixel = m_color;
@@ -307,10 +356,11 @@ void CurveRenderer::flush(const Run& run)
 
 void CurveRenderer::applyCoverage()
 {
-    for (int32_t x = 0; x < m_width; ++x) {
+    for (int32_t x = 0; x < m_bitmapWidth; ++x) {
         int32_t& top = m_dirtyTop[static_cast<size_t>(x)];
         int32_t& bottom = m_dirtyBottom[static_cast<size_t>(x)];
-        uint8_t* covered = &m_coverage[static_cast<size_t>(x) * static_cast<size_t>(m_height)];
+        uint8_t* covered =
+            &m_coverage[static_cast<size_t>(x) * static_cast<size_t>(m_bitmapHeight)];
         for (int32_t y = top; y <= bottom; ++y) {
             if (!covered[y])
                 continue;
@@ -318,7 +368,7 @@ void CurveRenderer::applyCoverage()
             uint32_t& pixel = m_bits[static_cast<ptrdiff_t>(y) * m_stride + x];
             pixel = (pixel ^ m_color) | kOpaque;
         }
-        top = m_height;
+        top = m_bitmapHeight;
         bottom = -1;
     }
 }

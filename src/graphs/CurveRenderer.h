@@ -34,24 +34,26 @@ QPainter::CompositionMode CompositionModeFor(PenMode mode);
 // the pixels QPainter's aliased one-pixel lines set (square ends, both end points drawn,
 // the same clipping), but that folds the many segments sharing a pixel column into vertical
 // runs, so a curve of a quarter of a million segments costs little more than its columns.
-// Every pixel is touched once: in copy and mask mode this is the picture of drawing the
-// segments one by one; in XOR mode a pixel that several segments cross is toggled once
-// instead of once per segment, so the curve shows no holes where the segments meet.
-// Wider pens (the printed report) and other image formats are drawn segment by segment
-// with QPainter.
+// A wider pen (the printed report draws with 5 pixels) is a round pen: the same runs, each
+// widened to the pixels within half the pen width of it, which is the shape of a wide
+// pen's stroke with round ends and joins. Every pixel is touched once: in copy and mask mode
+// this is the picture of drawing the segments one by one; in XOR mode a pixel that several
+// segments cross is toggled once instead of once per segment, so the curve shows no holes
+// where the segments meet. Other image formats are drawn segment by segment with QPainter.
 class CurveRenderer
 {
 public:
-    // How one-pixel curves on RGB32 bitmaps are drawn: folded into column runs, or segment
-    // by segment with QPainter, the picture the runs reproduce and the speed they are
-    // measured against.
-    enum class ThinLines
+    // How curves on RGB32 bitmaps are drawn: with Korvex's own runs, or, as the references
+    // they are measured against, with QPainter segment by segment (the picture the one-pixel
+    // runs reproduce) or as one polyline per curve.
+    enum class Strategy
     {
         ColumnRuns,
         QPainterSegments,
+        QPainterPolyline,
     };
 
-    explicit CurveRenderer(ThinLines thinLines = ThinLines::ColumnRuns) : m_thinLines(thinLines) {}
+    explicit CurveRenderer(Strategy strategy = Strategy::ColumnRuns) : m_strategy(strategy) {}
 
     void drawSegments(QImage& image, const QPoint* vertices, int32_t count, QRgb color,
                       PenMode mode, int penWidth);
@@ -74,23 +76,36 @@ private:
 
     void drawWithPainter(QImage& image, const QPoint* vertices, int32_t count, QRgb color,
                          PenMode mode, int penWidth) const;
+    void setPen(int penWidth);
     void drawColumnRuns(const QPoint* vertices, int32_t count);
     void rasterSlanted(QPoint from, QPoint to);
     void rasterClipped(double x1, double y1, double x2, double y2);
     void addChain(int32_t x, int32_t low, int32_t high);
     void addSpan(int32_t x, int32_t top, int32_t bottom);
     void flush(const Run& run);
+    void paintSpan(int32_t x, int32_t top, int32_t bottom);
     void applyCoverage();
 
-    ThinLines m_thinLines;
+    Strategy m_strategy;
 
     // Target of the drawing in progress.
     uint32_t* m_bits = nullptr;
     int32_t m_stride = 0; // pixels per scan line
-    int32_t m_width = 0;
-    int32_t m_height = 0;
+    int32_t m_bitmapWidth = 0;
+    int32_t m_bitmapHeight = 0;
     PenMode m_mode = PenMode::Copy;
     uint32_t m_color = 0;
+
+    // The pen: rows it reaches above and below a pixel in the columns beside it (entry
+    // m_penRadius is the pixel's own column). The runs are rasterised on an area widened by
+    // the radius on every side, so a line just outside the bitmap still leaves the part of
+    // its pen that reaches in; m_width and m_height are that area's size, and the vertices
+    // are moved by the radius into it.
+    int32_t m_penRadius = 0;
+    std::vector<int32_t> m_penReach;
+    std::vector<QPoint> m_shifted;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
 
     // The run being collected.
     Run m_run{kNoRun, 0, 0};

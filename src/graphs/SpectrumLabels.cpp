@@ -158,13 +158,32 @@ PlaceFrequencyLabels(const AnalysisSettings& settings, const QRect& box,
     return places;
 }
 
+bool DecibelLabelRangeDrawable(int32_t indexDbMax, int32_t indexDbMin)
+{
+    return indexDbMin >= kMinDecibelIndex && indexDbMin > indexDbMax && indexDbMax >= 0 &&
+           indexDbMin < kDecibelLabelCount;
+}
+
+int32_t DecibelLabelStride(float labelHeight, float pitch)
+{
+    if (1.5f * labelHeight < pitch)
+        return 1;
+    if (0.7f * labelHeight < pitch)
+        return 2;
+    if (labelHeight < 2.0f * pitch)
+        return 3;
+    if (labelHeight < 3.0f * pitch)
+        return 4;
+    return 0;
+}
+
 std::optional<std::array<LabelPlace, kDecibelLabelCount>>
 PlaceDecibelLabels(const AnalysisSettings& settings, const QRect& box,
                    const std::array<QRect, kDecibelLabelCount>& labels)
 {
     const int32_t first = settings.index_dB_max;
     const int32_t last = settings.index_dB_min;
-    if (last < kMinDecibelIndex || last <= first || first < 0 || last >= kDecibelLabelCount)
+    if (!DecibelLabelRangeDrawable(first, last))
         return std::nullopt;
     const int32_t divisions = last - first;
     const float pitch = static_cast<float>(box.height()) / static_cast<float>(divisions);
@@ -179,16 +198,7 @@ PlaceDecibelLabels(const AnalysisSettings& settings, const QRect& box,
     }
 
     // Every label while they fit the pitch, then every second, third or fourth, then the ends.
-    const float h = static_cast<float>(labels[first].height());
-    int32_t stride = 0;
-    if (1.5f * h < pitch)
-        stride = 1;
-    else if (0.7f * h < pitch)
-        stride = 2;
-    else if (h < 2.0f * pitch)
-        stride = 3;
-    else if (h < 3.0f * pitch)
-        stride = 4;
+    const int32_t stride = DecibelLabelStride(static_cast<float>(labels[first].height()), pitch);
     for (int32_t j = 0; j <= divisions; ++j) {
         const bool shown = stride > 0 ? j % stride == 0 : (j == 0 || j == divisions);
         places[first + j].visible = shown;

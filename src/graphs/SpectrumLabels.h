@@ -48,6 +48,15 @@ std::optional<std::array<LabelPlace, kFrequencyLabelCount>>
 PlaceFrequencyLabels(const AnalysisSettings& settings, const QRect& box,
                      const std::array<QRect, kFrequencyLabelCount>& labels);
 
+// True when the decibel labels can be placed: a bottom position of -10 dB or lower, below
+// the top one. Other ranges come only from a hand-edited settings file.
+bool DecibelLabelRangeDrawable(int32_t indexDbMax, int32_t indexDbMin);
+
+// Which decibel labels are shown, from the height of the top label and the pitch of one
+// 10 dB division: every label (1) while they fit, then every second, third or fourth; 0 for
+// only the two ends.
+int32_t DecibelLabelStride(float labelHeight, float pitch);
+
 // Places the decibel labels left of the spectrum box, thinned out to every second, third or
 // fourth label, or to the two ends, when they do not fit the pitch. Nothing is placed for a
 // decibel range the settings dialog would not produce.

@@ -54,9 +54,10 @@ void drawFrame(QPainter& painter, const QSize& size)
 TGraph_FFT::TGraph_FFT(PaintBox* spectrumBox, PaintBox* waveBox, const LabelList& labels,
                        const TMeasureData& ref, const TMeasureData& data,
                        const AdUnitSettings& adSettings, const AnalysisSettings& settings,
-                       std::function<QSize()> windowOuterSize)
+                       std::function<QSize()> windowOuterSize, CurveRenderer renderer)
     : m_spectrumBox(spectrumBox), m_waveBox(waveBox), m_labels(labels), m_ref(ref), m_data(data),
-      m_adSettings(adSettings), m_settings(settings), m_windowOuterSize(std::move(windowOuterSize))
+      m_adSettings(adSettings), m_settings(settings), m_windowOuterSize(std::move(windowOuterSize)),
+      m_renderer(std::move(renderer))
 {
     // The labels size themselves to their texts. The code range starts empty, at mid-scale
     // +-10 codes, until a record holds samples.
@@ -172,17 +173,31 @@ void TGraph_FFT::UpdateScales()
         m_wave.setVoltRange(VoltRangeOf(record, removeMean));
     }
 
-    const FrequencyLabelTexts frequencyTexts = FrequencyLabelTextsFor(m_settings);
-    for (int i = 0; i < kFrequencyLabelCount; ++i) {
-        if (frequencyTexts[i])
-            setLabelText(frequencyLabel(i), *frequencyTexts[i]);
-    }
-    const auto decibelTexts = DecibelLabelTextsFor(m_settings);
-    for (int i = 0; i < kDecibelLabelCount; ++i)
-        setLabelText(decibelLabel(i), decibelTexts[i]);
+    refreshFrequencyTexts();
+    refreshDecibelTexts();
+    if (m_settings.fWaveGraph)
+        refreshWaveTexts();
+}
 
-    if (!m_settings.fWaveGraph)
-        return;
+void TGraph_FFT::refreshFrequencyTexts()
+{
+    const FrequencyLabelTexts texts = FrequencyLabelTextsFor(m_settings);
+    for (int i = 0; i < kFrequencyLabelCount; ++i) {
+        if (texts[i])
+            setLabelText(frequencyLabel(i), *texts[i]);
+    }
+}
+
+void TGraph_FFT::refreshDecibelTexts()
+{
+    const auto texts = DecibelLabelTextsFor(m_settings);
+    for (int i = 0; i < kDecibelLabelCount; ++i)
+        setLabelText(decibelLabel(i), texts[i]);
+}
+
+// From the ranges of the last drawing or scale update.
+void TGraph_FFT::refreshWaveTexts()
+{
     const VerticalLabelTexts vertical = m_settings.fSig_Volt ? VoltLabelTexts(m_wave.voltRange())
                                                              : CodeLabelTexts(m_wave.codeRange());
     setLabelText(waveLabel(kVoltMaxLabel), vertical.max);

@@ -6,6 +6,7 @@
 #include "graphs/CurveRenderer.h"
 #include "graphs/PeakCursor.h"
 #include "graphs/PeakReadout.h"
+#include "graphs/PrintedLabels.h"
 #include "graphs/SpectrumPlot.h"
 #include "graphs/WavePlot.h"
 
@@ -17,6 +18,7 @@
 #include <functional>
 
 class QLabel;
+class QPainter;
 
 namespace korvex {
 
@@ -38,10 +40,11 @@ public:
 
     // The boxes and labels are children of one widget, so box and label positions share its
     // coordinates. `windowOuterSize` gives the main window's outer size (client + frame),
-    // from which the boxes are laid out.
+    // from which the boxes are laid out. The renderer draws every curve and grid line.
     TGraph_FFT(PaintBox* spectrumBox, PaintBox* waveBox, const LabelList& labels,
                const TMeasureData& ref, const TMeasureData& data, const AdUnitSettings& adSettings,
-               const AnalysisSettings& settings, std::function<QSize()> windowOuterSize);
+               const AnalysisSettings& settings, std::function<QSize()> windowOuterSize,
+               CurveRenderer renderer = CurveRenderer());
 
     TGraph_FFT(const TGraph_FFT&) = delete;
     TGraph_FFT& operator=(const TGraph_FFT&) = delete;
@@ -62,6 +65,20 @@ public:
     // Waveform of one record, or of both on a common time axis; then on screen.
     void DrawWave(const TMeasureData& source);
     void DrawWaveWithRef();
+
+    // The printed report (TGraph_FFTPrint.cpp). The graphs are drawn into the report's own
+    // bitmap at the printer's resolution with pens 5 pixels wide, the measurement with the
+    // reference when `withReference` is set; the on-screen bitmaps are not touched. The axis
+    // texts are written on the page around a graph copied to `graph`, their label texts
+    // refreshed first and their places taken from the screen labels' sizes times `scale`
+    // (printer pixels per screen pixel).
+    static constexpr int kPrintPenWidth = 5;
+    void DrawSpectrumForPrint(QImage& bitmap, bool withReference);
+    void DrawWaveForPrint(QImage& bitmap, bool withReference);
+    void PrintFreqLabels(QPainter& canvas, float scale, const GraphRect& graph);
+    void PrintDBLabels(QPainter& canvas, float scale, const GraphRect& graph);
+    void PrintVoltLabels(QPainter& canvas, float scale, const GraphRect& graph);
+    void PrintTimeLabels(QPainter& canvas, float scale, const GraphRect& graph);
 
     // Peak readout. Each fills `readout` and answers true when the readout changed; the
     // stepping answers false at the ends of the spectrum, ShowBinReadout for a click the axis
@@ -90,6 +107,10 @@ private:
     QLabel* frequencyLabel(int i) const;
     QLabel* decibelLabel(int i) const;
     QLabel* waveLabel(int role) const;
+    void refreshFrequencyTexts();
+    void refreshDecibelTexts();
+    void refreshWaveTexts();
+    template <size_t N> std::array<ScreenLabel, N> screenLabels(QLabel* const* labels) const;
     void placeSpectrumLabels();
     void placeWaveLabels();
     void showWaveGraph(bool shown);

@@ -36,6 +36,13 @@ bool Prompt::chooseColor(TColor&)
     return false;
 }
 
+bool Prompt::choosePrinter(QPrinter&)
+{
+    return false;
+}
+
+void Prompt::setUpPage(QPrinter&) {}
+
 Prompt& activePrompt()
 {
     return g_installed ? *g_installed : g_consolePrompt;

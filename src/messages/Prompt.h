@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QPrinter;
+
 namespace korvex {
 
 // The caption of the program's message boxes and questions, and its name.
@@ -41,6 +43,11 @@ public:
     // there and the answer is true. Cancel leaves `color` as it was. A prompt without a
     // screen cancels.
     virtual bool chooseColor(TColor& color);
+    // The print dialog for `printer`: true when the user confirms, the printer then set up
+    // as chosen. Without a person to ask nothing is printed.
+    virtual bool choosePrinter(QPrinter& printer);
+    // The page set-up dialog: paper and orientation of `printer` for the next print.
+    virtual void setUpPage(QPrinter& printer);
 };
 
 // The prompt in use. Without an installed one, messages go to standard error and every

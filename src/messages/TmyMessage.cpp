@@ -69,6 +69,11 @@ void TmyMessage::ShowInputLevelWarning() const
     showWarning(QStringLiteral("入力信号レベルが適正範囲からはずれています"));
 }
 
+void TmyMessage::ShowPrintError() const
+{
+    showError(QStringLiteral("印刷できませんでした"));
+}
+
 void TmyMessage::showError(const QString& text) const
 {
     activePrompt().message(m_caption, text, PromptIcon::Error);

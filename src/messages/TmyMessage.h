@@ -25,6 +25,8 @@ public:
     void ShowSettingsFileInvalid() const;
     void ShowNoData() const;
     void ShowInputLevelWarning() const;
+    // The report could not be printed, or its PDF file not written.
+    void ShowPrintError() const;
 
 private:
     void showError(const QString& text) const;

@@ -2,6 +2,7 @@
 #include "app/TFormMetrics.h"
 #include "cli/CliArguments.h"
 #include "support/EventLoop.h"
+#include "support/PdfTools.h"
 #include "support/RecordingPrompt.h"
 #include "support/TempFolder.h"
 #include "unit_link/EmulatedFtDriver.h"
@@ -12,6 +13,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -50,9 +52,8 @@ protected:
 
 TEST_F(CliTest, MeasureWritesFilesThatAnalyseReadsBackToTheSameReadouts)
 {
-    const CliRun measured =
-        runCli({"measure", "--emulated-unit", "--fast", "--count", "4096", "--out",
-                path("x.DTA"), "--fft", path("x.FFT")});
+    const CliRun measured = runCli({"measure", "--emulated-unit", "--fast", "--count", "4096",
+                                    "--out", path("x.DTA"), "--fft", path("x.FFT")});
     ASSERT_EQ(measured.exitCode, 0) << measured.err.toStdString();
     EXPECT_TRUE(measured.out.startsWith(QStringLiteral("実効値: 0.433 Vrms\n")))
         << measured.out.toStdString();
@@ -71,7 +72,7 @@ TEST_F(CliTest, MeasureTakesItsSettingsFromTheOptionsAndASettingsFile)
                           "whichWindowFunc:0\r\nfAbsoGraph:0\r\nDataCountSel:0\r\n"
                           "DataCountMax:1024\r\nGEND:\r\n");
     const CliRun run = runCli({"measure", "--emulated-unit=sine:500:0.5", "--fast", "--settings",
-                            path("s.prf"), "--filter", "sinc3", "--out", path("y.DTA")});
+                               path("s.prf"), "--filter", "sinc3", "--out", path("y.DTA")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     // 2604 samples per second over 1024 samples, relative dB, rectangular window.
     EXPECT_TRUE(run.out.contains(QStringLiteral("Δｆ= 2.543Hz / 相対値[dB] 表示 / "
@@ -98,11 +99,13 @@ TEST_F(CliTest, FailuresGiveTheProgramsMessagesAndExitCodeOne)
     folder.write("bad.DTA", "DataFile:Korvex\r\n");
     const CliRun damaged = runCli({"analyse", path("bad.DTA")});
     EXPECT_EQ(damaged.exitCode, 1);
-    EXPECT_TRUE(damaged.err.contains(QStringLiteral("データファイルの内容が正しくありませんでした")));
+    EXPECT_TRUE(
+        damaged.err.contains(QStringLiteral("データファイルの内容が正しくありませんでした")));
 
     const CliRun badSettings = runCli({"check-settings", path("bad.DTA")});
     EXPECT_EQ(badSettings.exitCode, 1);
-    EXPECT_TRUE(badSettings.err.contains(QStringLiteral("設定ファイルの内容が正しくありませんでした")));
+    EXPECT_TRUE(
+        badSettings.err.contains(QStringLiteral("設定ファイルの内容が正しくありませんでした")));
 
     const CliRun usage = runCli({"measure", "--rate", "17"});
     EXPECT_EQ(usage.exitCode, 2);
@@ -225,10 +228,10 @@ TEST(CliArguments, ParsesEachCommandsOptions)
     EXPECT_EQ(parsed.input, QStringLiteral("a.DTA"));
     EXPECT_TRUE(parsed.metrics && parsed.json);
 
-    ASSERT_TRUE(ParseCliArguments({"measure", "--emulated-unit=dc:0.5", "--fast", "--rate", "3",
-                                   "--filter", "sinc3", "--channel", "1", "--count", "2048",
-                                   "--metrics"},
-                                  parsed, error));
+    ASSERT_TRUE(
+        ParseCliArguments({"measure", "--emulated-unit=dc:0.5", "--fast", "--rate", "3", "--filter",
+                           "sinc3", "--channel", "1", "--count", "2048", "--metrics"},
+                          parsed, error));
     EXPECT_TRUE(parsed.metrics);
     EXPECT_FALSE(parsed.json);
     EXPECT_TRUE(parsed.emulatedUnit);
@@ -238,7 +241,21 @@ TEST(CliArguments, ParsesEachCommandsOptions)
     EXPECT_EQ(parsed.channel, 1);
     EXPECT_EQ(parsed.count, 2048);
 
+    ASSERT_TRUE(ParseCliArguments(
+        {"report", "a.DTA", "--landscape", "--pdf", "a.pdf", "--ref=r.DTA"}, parsed, error));
+    EXPECT_EQ(parsed.command, CliArguments::Command::Report);
+    EXPECT_EQ(parsed.input, QStringLiteral("a.DTA"));
+    EXPECT_EQ(parsed.pdfFile, QStringLiteral("a.pdf"));
+    EXPECT_EQ(parsed.refFile, QStringLiteral("r.DTA"));
+    EXPECT_TRUE(parsed.landscape);
+    ASSERT_TRUE(ParseCliArguments({"report", "a.DTA", "--pdf", "計測データ.pdf"}, parsed, error));
+    EXPECT_FALSE(parsed.landscape);
+
     const QStringList refused[] = {
+        {"report", "a.DTA"},
+        {"report", "--pdf", "a.pdf"},
+        {"report", "a.DTA", "--pdf", "a.pdf", "--portrait"},
+        {"report", "a.DTA", "--pdf", "보고서.pdf"},
         {"analyse"},
         {"analyse", "a.DTA", "b.DTA"},
         {"measure", "--fast"},
@@ -250,7 +267,8 @@ TEST(CliArguments, ParsesEachCommandsOptions)
         {"plot"},
     };
     for (const QStringList& arguments : refused)
-        EXPECT_FALSE(ParseCliArguments(arguments, parsed, error)) << arguments.join(' ').toStdString();
+        EXPECT_FALSE(ParseCliArguments(arguments, parsed, error))
+            << arguments.join(' ').toStdString();
 }
 
 // The tool and the window must read a data file to the same readouts.
@@ -320,6 +338,99 @@ TEST_F(CliTest, TheMetricsWindowAndTheToolShowTheSameFigures)
                      .arg(metrics->LabelNames[i]->text(), metrics->LabelValues[i]->text());
     EXPECT_TRUE(measured.out.endsWith(block)) << measured.out.toStdString() << block.toStdString();
     EXPECT_TRUE(analysed.out.endsWith(block)) << analysed.out.toStdString();
+}
+
+TEST_F(CliTest, ReportWritesAOnePagePdfOnA4)
+{
+    ASSERT_EQ(
+        runCli({"measure", "--emulated-unit", "--fast", "--count", "4096", "--out", path("x.DTA")})
+            .exitCode,
+        0);
+    ASSERT_EQ(runCli({"measure", "--emulated-unit=sine:440:0.5", "--fast", "--count", "16384",
+                      "--out", path("r.DTA")})
+                  .exitCode,
+              0);
+    const CliRun portrait = runCli({"report", path("x.DTA"), "--pdf", path("x.pdf")});
+    ASSERT_EQ(portrait.exitCode, 0) << portrait.err.toStdString();
+    EXPECT_TRUE(portrait.out.isEmpty());
+    const QString info = test::PdfInfo(path("x.pdf"));
+    EXPECT_TRUE(info.contains(QStringLiteral("Pages:           1\n")));
+    EXPECT_TRUE(info.contains(QStringLiteral("Page size:       595 x 842 pts (A4)")));
+    const QString text = test::PdfText(path("x.pdf"));
+    for (const QString& line :
+         {QStringLiteral("< Korvex >"), QStringLiteral("データ数：4096"),
+          QStringLiteral("ピーク値[mVrms]：352.373"), QStringLiteral("ピーク値[dBV]：-9.06"),
+          QStringLiteral("ピーク値[Hz]：999.451"), QStringLiteral("ファイル名：") + path("x.DTA")})
+        EXPECT_TRUE(text.contains(line)) << line.toStdString() << "\n" << text.toStdString();
+
+    // Landscape, with a reference drawn over the measurement; the file is replaced.
+    const CliRun landscape = runCli(
+        {"report", path("x.DTA"), "--pdf", path("x.pdf"), "--landscape", "--ref", path("r.DTA")});
+    ASSERT_EQ(landscape.exitCode, 0) << landscape.err.toStdString();
+    EXPECT_TRUE(
+        test::PdfInfo(path("x.pdf")).contains(QStringLiteral("Page size:       842 x 595 pts")));
+    EXPECT_TRUE(test::PdfText(path("x.pdf")).contains(QStringLiteral("データ数：4096")));
+}
+
+TEST_F(CliTest, ReportRefusesUnusableNamesAndReportsFailures)
+{
+    ASSERT_EQ(
+        runCli({"measure", "--emulated-unit", "--fast", "--count", "1024", "--out", path("x.DTA")})
+            .exitCode,
+        0);
+    const QString korean = folder.path(QStringLiteral("보고서.pdf"));
+    const CliRun refused = runCli({"report", path("x.DTA"), "--pdf", korean});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("code page 932"))) << refused.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(korean));
+
+    const CliRun noFolder = runCli({"report", path("x.DTA"), "--pdf", path("missing/x.pdf")});
+    EXPECT_EQ(noFolder.exitCode, 1);
+    EXPECT_TRUE(noFolder.err.contains(QStringLiteral("印刷できませんでした")));
+
+    folder.write("bad.DTA", "DataFile:Korvex\r\n");
+    const CliRun damaged = runCli({"report", path("bad.DTA"), "--pdf", path("y.pdf")});
+    EXPECT_EQ(damaged.exitCode, 1);
+    EXPECT_TRUE(
+        damaged.err.contains(QStringLiteral("データファイルの内容が正しくありませんでした")));
+    const CliRun damagedRef =
+        runCli({"report", path("x.DTA"), "--pdf", path("y.pdf"), "--ref", path("bad.DTA")});
+    EXPECT_EQ(damagedRef.exitCode, 1);
+    EXPECT_FALSE(QFileInfo::exists(path("y.pdf")));
+}
+
+// The tool prints the page the window prints for the same data.
+TEST_F(CliTest, ReportPrintsThePageTheWindowPrints)
+{
+    test::RecordingPrompt prompt;
+    TestClock clock;
+    clock.setStepPerReading(5'000'000);
+    EmulatedFtDriver driver(DefaultEmulatedSignal(), clock);
+    MainWindowOptions options;
+    options.settingsPath = path("Korvexini.prf");
+    TFormMain window(driver, options);
+    ASSERT_TRUE(test::RunEventLoopUntil([&] { return !window.state().firstIdle; }, 5000));
+    window.state().settings.DataCountMax = 8192;
+    window.state().settings.fSig_Volt = 1;
+    window.state().autoSave.fSaveDataFile = 1;
+    window.state().autoSave.DataFileName = path("w.DTA");
+    window.MeasureStartBtn->click();
+    ASSERT_TRUE(test::RunEventLoopUntil([&] { return !window.state().measuring; }, 30000));
+    ASSERT_TRUE(window.state().dataSaved);
+    const QString windowPdf = path("window.pdf");
+    prompt.answerPrinter([&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(windowPdf);
+    });
+    window.MenuFilePrint->trigger();
+    ASSERT_TRUE(QFileInfo::exists(windowPdf));
+
+    const CliRun run = runCli({"report", path("w.DTA"), "--pdf", path("cli.pdf")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(test::PdfText(path("cli.pdf")), test::PdfText(windowPdf));
+    const QByteArray picture = test::PdfPicture(path("cli.pdf"), 50);
+    ASSERT_FALSE(picture.isEmpty());
+    EXPECT_TRUE(picture == test::PdfPicture(windowPdf, 50));
 }
 
 } // namespace

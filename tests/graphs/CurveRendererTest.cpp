@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <random>
 #include <vector>
@@ -222,26 +224,131 @@ TEST(ToQRgb, ReadsSettingsColoursAsBlueGreenRed)
     EXPECT_EQ(ToQRgb(0x123456), qRgb(0x56, 0x34, 0x12));
 }
 
-TEST(CurveRenderer, WidePensAndOtherFormatsAreDrawnByQPainter)
+TEST(CurveRenderer, OtherFormatsAreDrawnByQPainter)
 {
     const Vertices v = {{3, 4}, {50, 40}, {90, 2}};
-    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
-        for (int width : {1, 5}) {
-            if (format == QImage::Format_RGB32 && width == 1)
-                continue;
-            QImage fast(kWidth, kHeight, format);
-            fast.fill(Qt::white);
-            QImage reference = fast.copy();
-            CurveRenderer().drawSegments(fast, v.data(), 3, kPen, PenMode::Copy, width);
-            QPainter painter(&reference);
-            painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.setPen(QPen(QColor::fromRgb(kPen), width));
-            painter.drawLine(v[0], v[1]);
-            painter.drawLine(v[1], v[2]);
-            painter.end();
-            EXPECT_EQ(fast, reference) << "width " << width;
+    for (int width : {1, 5}) {
+        QImage fast(kWidth, kHeight, QImage::Format_ARGB32);
+        fast.fill(Qt::white);
+        QImage reference = fast.copy();
+        CurveRenderer().drawSegments(fast, v.data(), 3, kPen, PenMode::Copy, width);
+        QPainter painter(&reference);
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        QPen pen(QColor::fromRgb(kPen), width);
+        if (width > 1)
+            pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        painter.drawLine(v[0], v[1]);
+        painter.drawLine(v[1], v[2]);
+        painter.end();
+        EXPECT_EQ(fast, reference) << "width " << width;
+    }
+}
+
+// Distance from pixel centre p to the segment a-b, in pixels.
+double distanceToSegment(QPointF p, QPointF a, QPointF b)
+{
+    const QPointF ab = b - a;
+    const double length2 = QPointF::dotProduct(ab, ab);
+    const double t =
+        length2 > 0.0 ? std::clamp(QPointF::dotProduct(p - a, ab) / length2, 0.0, 1.0) : 0.0;
+    const QPointF nearest = a + t * ab;
+    return std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
+}
+
+constexpr int kWidePen = 5;
+
+QImage drawnWide(const QImage& background, const Vertices& vertices, PenMode mode)
+{
+    QImage image = background.copy();
+    CurveRenderer renderer;
+    renderer.drawSegments(image, vertices.data(), static_cast<int32_t>(vertices.size()), kPen, mode,
+                          kWidePen);
+    return image;
+}
+
+// A round pen five pixels wide: every pixel whose centre lies well inside the stroke is set,
+// none well outside it. (The one-pixel line the pen follows stands up to about 0.7 pixels off
+// the exact segment, so the bounds leave that much room on both sides of the radius 2.5.)
+TEST_P(CurveRendererTest, WidePenCoversThePixelsNearTheSegments)
+{
+    QImage white(kWidth, kHeight, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    for (int seed = 1; seed <= 2; ++seed) {
+        const Vertices v = vertices(seed);
+        const QImage image = drawnWide(white, v, PenMode::Copy);
+        int wrong = 0;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                double nearest = 1.0e30;
+                for (size_t i = 0; i + 1 < v.size(); ++i)
+                    nearest = std::min(nearest, distanceToSegment(QPointF(x, y), v[i], v[i + 1]));
+                const bool set = image.pixel(x, y) == (kPen | 0xFF000000u);
+                if ((nearest <= 1.5 && !set) || (nearest > 3.5 && set)) {
+                    ADD_FAILURE() << "seed " << seed << " pixel " << x << "," << y << " distance "
+                                  << nearest << (set ? " set" : " not set");
+                    if (++wrong > 5)
+                        return;
+                }
+            }
         }
     }
+}
+
+// Mask and XOR touch exactly the pixels copy mode sets, each once.
+TEST_P(CurveRendererTest, WidePenMasksAndTogglesEachCoveredPixelOnce)
+{
+    QImage white(kWidth, kHeight, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    const QImage background = patternedBackground();
+    const Vertices v = vertices(5);
+    const QImage covered = drawnWide(white, v, PenMode::Copy);
+    const QImage masked = drawnWide(background, v, PenMode::Mask);
+    const QImage toggled = drawnWide(background, v, PenMode::Xor);
+    int differences = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const QRgb under = background.pixel(x, y);
+            const bool hit = covered.pixel(x, y) != white.pixel(x, y);
+            differences += masked.pixel(x, y) != (hit ? under & (kPen | 0xFF000000u) : under);
+            differences += toggled.pixel(x, y) != (hit ? (under ^ kPen) | 0xFF000000u : under);
+        }
+    }
+    EXPECT_EQ(differences, 0);
+}
+
+TEST(CurveRenderer, WidePenIsFivePixelsAcrossAndReachesInFromOutside)
+{
+    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CurveRenderer renderer;
+    // A grid line across the bitmap, and a floor line on the row just below it, as the
+    // spectrum draws the lines at or under its floor.
+    const Vertices across = {{0, 20}, {kWidth - 1, 20}};
+    const Vertices below = {{-10, kHeight}, {kWidth + 10, kHeight}};
+    renderer.drawSegments(image, across.data(), 2, kPen, PenMode::Copy, kWidePen);
+    renderer.drawSegments(image, below.data(), 2, kPen, PenMode::Copy, kWidePen);
+    auto rowSet = [&](int y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (image.pixel(x, y) != (kPen | 0xFF000000u))
+                return false;
+        }
+        return true;
+    };
+    auto rowClear = [&](int y) {
+        for (int x = 0; x < kWidth; ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(rowClear(17));
+    for (int y = 18; y <= 22; ++y)
+        EXPECT_TRUE(rowSet(y)) << y;
+    EXPECT_TRUE(rowClear(23));
+    EXPECT_TRUE(rowClear(kHeight - 3));
+    EXPECT_TRUE(rowSet(kHeight - 2));
+    EXPECT_TRUE(rowSet(kHeight - 1));
 }
 
 TEST(CurveRenderer, NothingToDrawLeavesTheImageAlone)

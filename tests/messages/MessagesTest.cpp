@@ -40,6 +40,8 @@ TEST(TmyMessage, ShowsEveryCatalogueTextWithTheCaptionAndIcon)
         {[](const TmyMessage& m) { m.ShowNoData(); }, "データがありません", PromptIcon::Error},
         {[](const TmyMessage& m) { m.ShowInputLevelWarning(); },
          "入力信号レベルが適正範囲からはずれています", PromptIcon::Warning},
+        {[](const TmyMessage& m) { m.ShowPrintError(); }, "印刷できませんでした",
+         PromptIcon::Error},
     };
     for (const MessageCase& c : cases) {
         test::RecordingPrompt prompt;

@@ -48,6 +48,28 @@ bool RecordingPrompt::chooseColor(TColor& color)
     return true;
 }
 
+bool RecordingPrompt::choosePrinter(QPrinter& printer)
+{
+    record({QStringLiteral("print"), QString(), QString(), PromptIcon::Information});
+    return applyPrinterChoice(printer);
+}
+
+void RecordingPrompt::setUpPage(QPrinter& printer)
+{
+    record({QStringLiteral("pagesetup"), QString(), QString(), PromptIcon::Information});
+    applyPrinterChoice(printer);
+}
+
+bool RecordingPrompt::applyPrinterChoice(QPrinter& printer)
+{
+    if (m_printerChoices.empty())
+        return false;
+    const PrinterChoice choose = std::move(m_printerChoices.front());
+    m_printerChoices.pop_front();
+    choose(printer);
+    return true;
+}
+
 void RecordingPrompt::record(Shown shown)
 {
     m_shown.push_back(std::move(shown));

@@ -17,7 +17,8 @@ class RecordingPrompt final : public Prompt
 public:
     struct Shown
     {
-        QString kind; // "message", "yesno", "okcancel", "open", "save", "colour"
+        QString kind; // "message", "yesno", "okcancel", "open", "save", "colour", "print",
+                      // "pagesetup"
         QString caption;
         QString text;
         PromptIcon icon = PromptIcon::Information;
@@ -33,6 +34,8 @@ public:
     QString saveFileName(const QString& filter, const QString& initialName) override;
     // Recorded with the colour the dialog opens on as its text, "0x00BBGGRR".
     bool chooseColor(TColor& color) override;
+    bool choosePrinter(QPrinter& printer) override;
+    void setUpPage(QPrinter& printer) override;
 
     // Answers for the next questions, in order; unanswered questions get No / Cancel.
     void answerYes(bool yes) { m_answers.push_back(yes); }
@@ -40,6 +43,10 @@ public:
     void answerFileName(const QString& name) { m_fileNames.push_back(name); }
     // Colours for the next colour dialogs, in order; none means cancelled.
     void answerColor(TColor color) { m_colors.push_back(color); }
+    // Choices for the next print (or page set-up) dialogs, in order, each made on the
+    // dialog's printer; a print dialog without one is cancelled.
+    using PrinterChoice = std::function<void(QPrinter&)>;
+    void answerPrinter(PrinterChoice choose) { m_printerChoices.push_back(std::move(choose)); }
 
     const std::vector<Shown>& shown() const { return m_shown; }
     // Called whenever a box or question is shown, to look at the program at that moment.
@@ -51,11 +58,13 @@ private:
     void record(Shown shown);
     bool nextAnswer();
     QString nextFileName();
+    bool applyPrinterChoice(QPrinter& printer);
 
     std::vector<Shown> m_shown;
     std::deque<bool> m_answers;
     std::deque<QString> m_fileNames;
     std::deque<TColor> m_colors;
+    std::deque<PrinterChoice> m_printerChoices;
     PromptScope m_scope;
 };
 

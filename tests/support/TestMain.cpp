@@ -1,6 +1,6 @@
 // Runs every test program under a QApplication on the offscreen platform, with the main
 // window's design font, so widget tests need no display.
-#include "app/AppSetup.h"
+#include "graphs/DesignFont.h"
 
 #include <QApplication>
 
