@@ -112,8 +112,7 @@ void DataFileCommands::Save()
 void DataFileCommands::save()
 {
     const QString name =
-        chooseSaveName(DataFileFilter(), dataFileNameOrPattern(),
-                       [](const QString& answer) { return WithDataFileSuffix(answer); });
+        chooseSaveName(DataFileFilter(), dataFileNameOrPattern(), WithDataFileSuffix);
     if (name.isEmpty())
         return;
     // The data file in use is the one just chosen, even when the write fails, so that the
