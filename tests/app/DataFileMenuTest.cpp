@@ -1,9 +1,11 @@
 #include "WindowOnEmulatedUnit.h"
 
 #include "files/Cp932.h"
+#include "support/FileAccessAsUser.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -171,6 +173,34 @@ TEST_F(DataFileMenu, WriteFailuresAreReportedAndNothingIsLost)
     // The chosen name is the data file in use even though the write failed.
     EXPECT_EQ(window->state().autoSave.DataFileName,
               folder.path(QStringLiteral("no such folder/run.DTA")));
+}
+
+TEST_F(DataFileMenu, WritesIntoAReadOnlyFolderFailWithTheirMessages)
+{
+    measure();
+    // A folder the user may not write into; the tests may run as root, who could.
+    const QString readOnly = folder.path(QStringLiteral("read-only"));
+    ASSERT_TRUE(QDir(folder.root()).mkdir(QStringLiteral("read-only")));
+    ASSERT_TRUE(QFile::setPermissions(folder.root(), QFile::ReadOwner | QFile::WriteOwner |
+                                                         QFile::ExeOwner | QFile::ReadOther |
+                                                         QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner |
+                                                    QFile::ReadOther | QFile::ExeOther));
+    {
+        test::FileAccessAsUser user;
+        saveAs(readOnly + QStringLiteral("/run"));
+        answerAndTrigger(readOnly + QStringLiteral("/run.FFT"), window->MenuTextSave);
+        answerAndTrigger(readOnly + QStringLiteral("/setup"), window->MenuSaveSettingFile);
+    }
+    EXPECT_EQ(prompt.texts().filter(QStringLiteral("できませんでした")),
+              (QStringList{QStringLiteral("データ保存できませんでした"),
+                           QStringLiteral("FFTデータ保存できませんでした"),
+                           QStringLiteral("初期設定ファイルを保存できませんでした")}));
+    EXPECT_TRUE(QDir(readOnly).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(window->state().dataPresent);
+    EXPECT_FALSE(window->state().dataSaved);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : Untitled"));
+    EXPECT_EQ(window->state().autoSave.DataFileName, readOnly + QStringLiteral("/run.DTA"));
 }
 
 TEST_F(DataFileMenu, SavingOrExportingWithoutDataSaysSo)

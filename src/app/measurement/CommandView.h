@@ -26,8 +26,10 @@ public:
     virtual void showRmsReadout() = 0;
     // "---" in the peak and RMS readouts.
     virtual void emptyReadouts() = 0;
-    // The title names the data file; or, with `keep`, only when automatic saving names one.
+    // "Korvex : " and the data file's name.
     virtual void titleWithFileName() = 0;
+    // The data file's name when automatic saving is on and names one; otherwise "Untitled",
+    // or, with `keep`, the title as it stands.
     virtual void titleRefresh(bool keep) = 0;
     // The present data set changed: windows showing its figures follow.
     virtual void presentDataChanged() = 0;
