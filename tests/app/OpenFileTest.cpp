@@ -156,10 +156,11 @@ TEST_F(OpenFile, ADroppedFileOpensAsTheMenusOpenIt)
 TEST_F(OpenFile, EveryMenuItemIsEnabledWhileIdleAndDisabledDuringARun)
 {
     const std::vector<QAction*> items = {
-        window->MenuFileNew,         window->MenuFileExit,      window->MenuMeasureStart,
-        window->MenuDataLoad,        window->MenuDataSave,      window->MenuTextSave,
-        window->MenuDispSetting,     window->MenuADUnitSetting, window->MenuOpenSettingFile,
-        window->MenuSaveSettingFile, window->MenuRefLoadFile,   window->MenuRefClear,
+        window->MenuFileNew,         window->MenuFilePrintSetting, window->MenuFilePrint,
+        window->MenuFileExit,        window->MenuMeasureStart,     window->MenuMeasureMetrics,
+        window->MenuDataLoad,        window->MenuDataSave,         window->MenuTextSave,
+        window->MenuDispSetting,     window->MenuADUnitSetting,    window->MenuOpenSettingFile,
+        window->MenuSaveSettingFile, window->MenuRefLoadFile,      window->MenuRefClear,
         window->MenuHelpVersion};
     const std::vector<QMenu*> menus = {window->MenuFile,    window->MenuMeasure, window->MenuData,
                                        window->MenuSetting, window->MenuRef,     window->MenuHelp};
