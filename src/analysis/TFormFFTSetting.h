@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/AnalysisSettingsRecord.h"
+#include "messages/NameRefusal.h"
 
 #include <QDialog>
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -34,7 +34,7 @@ public:
     static constexpr int kClientHeight = 513;
 
     // Whether a data-file name can be stored in the settings file and read back unchanged.
-    using NameCheck = std::function<bool(const QString& name)>;
+    using NameCheck = korvex::NameCheck;
 
     explicit TFormFFTSetting(NameCheck isStorableName, QWidget* parent = nullptr);
 
@@ -110,7 +110,6 @@ private:
     // The data-file choice (TFormFFTSettingSave.cpp).
     bool chooseDataFile();
     void showChosenName();
-    void refuseName(const QString& name) const;
 
     NameCheck m_isStorableName;
     AnalysisSettings m_work;

@@ -1,7 +1,9 @@
 #include "app/QtPrompt.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -29,13 +31,16 @@ QMessageBox::StandardButton ask(const QString& caption, const QString& text, QMe
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
-// A pattern that is only a wildcard ("*.DTA") is no name to start the dialog with.
-QString startName(const QString& initialName)
-{
-    return initialName.startsWith(QLatin1Char('*')) ? QString() : initialName;
-}
-
 } // namespace
+
+QString FileDialogStart(const QString& initialName, const QString& lastFolder)
+{
+    // A pattern that is only a wildcard ("*.DTA") is no name to start the dialog with.
+    const QString name = initialName.startsWith(QLatin1Char('*')) ? QString() : initialName;
+    if (name.contains(QDir::separator()) || lastFolder.isEmpty())
+        return name;
+    return name.isEmpty() ? lastFolder : QDir(lastFolder).filePath(name);
+}
 
 QString QtFileFilter(const QString& filter)
 {
@@ -62,16 +67,23 @@ bool QtPrompt::askOkCancel(const QString& caption, const QString& text, PromptIc
 
 QString QtPrompt::openFileName(const QString& filter, const QString& initialName)
 {
-    return QFileDialog::getOpenFileName(nullptr, QString(), startName(initialName),
-                                        QtFileFilter(filter));
+    return remember(QFileDialog::getOpenFileName(
+        nullptr, QString(), FileDialogStart(initialName, m_lastFolder), QtFileFilter(filter)));
 }
 
 QString QtPrompt::saveFileName(const QString& filter, const QString& initialName)
 {
     // The callers ask their own overwrite question, with the program's wording.
-    return QFileDialog::getSaveFileName(nullptr, QString(), startName(initialName),
-                                        QtFileFilter(filter), nullptr,
-                                        QFileDialog::DontConfirmOverwrite);
+    return remember(QFileDialog::getSaveFileName(
+        nullptr, QString(), FileDialogStart(initialName, m_lastFolder), QtFileFilter(filter),
+        nullptr, QFileDialog::DontConfirmOverwrite));
+}
+
+QString QtPrompt::remember(const QString& chosen)
+{
+    if (!chosen.isEmpty())
+        m_lastFolder = QFileInfo(chosen).absolutePath();
+    return chosen;
 }
 
 bool QtPrompt::chooseColor(TColor& color)

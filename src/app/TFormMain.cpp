@@ -4,9 +4,11 @@
 #include "analysis/TmyFFT.h"
 #include "app/StatusBar.h"
 #include "app/TFormVersion.h"
+#include "app/measurement/DataFileCommands.h"
 #include "app/measurement/DisplaySettingsChange.h"
 #include "app/measurement/MeasurementRun.h"
 #include "app/measurement/SettingsCommands.h"
+#include "app/measurement/SettingsFileCommands.h"
 #include "core/TextFunctions.h"
 #include "files/Cp932.h"
 #include "files/FileIdentities.h"
@@ -28,6 +30,7 @@
 #include <QPushButton>
 
 #include <new>
+#include <utility>
 
 namespace korvex {
 namespace {
@@ -135,11 +138,17 @@ bool TFormMain::createOwnedObjects()
         return false;
     m_run = std::make_unique<MeasurementRun>(m_state, *m_adc, *m_fft, *m_file, *m_message,
                                              *m_status, static_cast<MeasurementView&>(*this));
+    m_dataFiles = std::make_unique<DataFileCommands>(m_state, *m_file, *m_fft, *m_message,
+                                                     *m_status, static_cast<CommandView&>(*this));
+    m_settingsFiles = std::make_unique<SettingsFileCommands>(
+        m_state, *m_file, *m_message, *m_status, static_cast<CommandView&>(*this));
     return true;
 }
 
 void TFormMain::FormDestroy()
 {
+    m_dataFiles.reset();
+    m_settingsFiles.reset();
     m_run.reset();
     m_message.reset();
     m_status.reset();
@@ -205,6 +214,8 @@ void TFormMain::firstIdlePass()
     if (!isVisible())
         show();
     MeasureStartBtn->setFocus();
+    if (!m_fileToOpen.isEmpty())
+        openFile(std::exchange(m_fileToOpen, QString()));
 }
 
 void TFormMain::placeStatusBar()

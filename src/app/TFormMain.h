@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/measurement/CommandView.h"
 #include "app/measurement/MeasurementView.h"
 #include "core/MeasureState.h"
 #include "graphs/PeakReadout.h"
@@ -23,9 +24,11 @@ class QPushButton;
 
 namespace korvex {
 
+class DataFileCommands;
 class FtDriver;
 class MeasurementRun;
 class PaintBox;
+class SettingsFileCommands;
 class StatusBar;
 class TADC;
 class TFormAmpSetting;
@@ -50,7 +53,7 @@ struct MainWindowOptions
 
 // The main window: its controls, the objects it owns for the whole run and the measurement
 // state. Controls are public, as the window's design lists them.
-class TFormMain : public QMainWindow, private MeasurementView
+class TFormMain : public QMainWindow, private MeasurementView, private CommandView
 {
     Q_OBJECT
 
@@ -83,7 +86,14 @@ public:
     // The one place to call whenever the present data set changes (a measurement started or
     // ended, a data file was loaded, the data was cleared): brings the windows that show
     // figures of the present data, such as the signal-characteristics window, up to date.
-    void presentDataChanged();
+    void presentDataChanged() override;
+
+    // Opens a file as the menus do, without their dialog: a settings file (".prf" in any
+    // case) as 設定 → 読込み, anything else as データ → 読込み, with the same messages, status
+    // texts and title. A file given before the window has loaded its settings is opened
+    // right after; while a measurement runs or another command is under way it is refused
+    // without a word, as the menus are disabled then.
+    void openFile(const QString& path);
 
     // Controls.
     QWidget* ClientArea = nullptr;
@@ -153,9 +163,17 @@ public slots:
     void PeakBackBtnClick();
     void StatusBar1Click();
     void PaintBox1MouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void MenuFileNewClick();
     void MenuFileExitClick();
     void MenuFilePrintSettingClick();
     void MenuFilePrintClick();
+    void MenuDataLoadClick();
+    void MenuDataSaveClick();
+    void MenuTextSaveClick();
+    void MenuOpenSettingFileClick();
+    void MenuSaveSettingFileClick();
+    void MenuRefLoadFileClick();
+    void MenuRefClearClick();
     void MenuADUnitSettingClick();
     void MenuMeasureMetricsClick();
     void MenuDispSettingClick();
@@ -164,6 +182,9 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // A data or settings file dropped on the window is opened as openFile() does.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // Layout (TFormMainLayout.cpp).
@@ -179,15 +200,22 @@ private:
     bool idleWorkPending() const;
     void firstIdlePass();
     void placeStatusBar();
-    void layOutGraphs();
+    void layOutGraphs() override;
     void showGraphs();
     void loadDefaults();
     void applyDefaultSettings(const SettingsRecords& records);
     void saveDefaults();
-    void titleRefresh(bool keep);
-    void titleWithFileName();
+    void titleRefresh(bool keep) override;
+    void titleWithFileName() override;
     void setBusySetEnabled(bool enabled);
-    void emptyReadouts();
+    void emptyReadouts() override;
+
+    // The file commands (TFormMainFiles.cpp).
+    bool mayOpenFile() const;
+    void lockAll() override;
+    void unlockAll() override;
+    void focusWindow() override;
+    void showEmptyGraphs() override;
 
     // The measurement run and the readouts (TFormMainMeasure.cpp).
     void startMeasurement();
@@ -227,6 +255,10 @@ private:
     std::unique_ptr<TADC> m_adc;
     std::unique_ptr<TGraph_FFT> m_graph;
     std::unique_ptr<MeasurementRun> m_run;
+    std::unique_ptr<DataFileCommands> m_dataFiles;
+    std::unique_ptr<SettingsFileCommands> m_settingsFiles;
+    bool m_locked = false; // a file command holds the controls
+    QString m_fileToOpen;  // given before the first idle pass; opened at its end
 
     // The dialogs, created once with the window and kept for its life.
     TFormAmpSetting* m_ampSetting = nullptr;

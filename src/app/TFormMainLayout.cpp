@@ -47,6 +47,7 @@ void TFormMain::buildControls()
     ClientArea = new QWidget(this);
     ClientArea->setFixedSize(kClientWidth, kClientHeight);
     setCentralWidget(ClientArea);
+    setAcceptDrops(true); // a data or settings file dropped anywhere on the window
     // A fixed-size window: minimise and close, no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -144,20 +145,22 @@ void TFormMain::buildMenus()
     MenuHelp = bar->addMenu(QStringLiteral("ヘルプ(&H)"));
     MenuHelpVersion = addItem(MenuHelp, QStringLiteral("バージョン(&V)"));
 
+    connect(MenuFileNew, &QAction::triggered, this, &TFormMain::MenuFileNewClick);
     connect(MenuFileExit, &QAction::triggered, this, &TFormMain::MenuFileExitClick);
     connect(MenuFilePrintSetting, &QAction::triggered, this, &TFormMain::MenuFilePrintSettingClick);
     connect(MenuFilePrint, &QAction::triggered, this, &TFormMain::MenuFilePrintClick);
     connect(MenuMeasureStart, &QAction::triggered, this, &TFormMain::MenuMeasureStartClick);
     connect(MenuMeasureMetrics, &QAction::triggered, this, &TFormMain::MenuMeasureMetricsClick);
     connect(MenuADUnitSetting, &QAction::triggered, this, &TFormMain::MenuADUnitSettingClick);
+    connect(MenuDataLoad, &QAction::triggered, this, &TFormMain::MenuDataLoadClick);
+    connect(MenuDataSave, &QAction::triggered, this, &TFormMain::MenuDataSaveClick);
+    connect(MenuTextSave, &QAction::triggered, this, &TFormMain::MenuTextSaveClick);
     connect(MenuDispSetting, &QAction::triggered, this, &TFormMain::MenuDispSettingClick);
+    connect(MenuOpenSettingFile, &QAction::triggered, this, &TFormMain::MenuOpenSettingFileClick);
+    connect(MenuSaveSettingFile, &QAction::triggered, this, &TFormMain::MenuSaveSettingFileClick);
+    connect(MenuRefLoadFile, &QAction::triggered, this, &TFormMain::MenuRefLoadFileClick);
+    connect(MenuRefClear, &QAction::triggered, this, &TFormMain::MenuRefClearClick);
     connect(MenuHelpVersion, &QAction::triggered, this, &TFormMain::MenuHelpVersionClick);
-
-    // Commands whose work is not built yet stay visible but cannot be chosen.
-    for (QAction* pending :
-         {MenuFileNew, MenuDataLoad, MenuDataSave, MenuTextSave, MenuOpenSettingFile,
-          MenuSaveSettingFile, MenuRefLoadFile, MenuRefClear})
-        pending->setEnabled(false);
 
     setFixedSize(kClientWidth, kClientHeight + bar->sizeHint().height());
 }

@@ -128,8 +128,7 @@ void TFormMain::showIdleLook()
 
 void TFormMain::showEmptyResults()
 {
-    m_graph->ClearGraphs();
-    m_graph->CopyToScreen();
+    showEmptyGraphs();
     emptyReadouts();
 }
 

@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "analysis/TmyFFT.h"
+#include "app/measurement/DataFileCommands.h"
 #include "app/measurement/DataSetLoading.h"
 #include "app/measurement/MeasurementRun.h"
 #include "app/measurement/SettingsCommands.h"
@@ -8,7 +9,6 @@
 #include "cli/Console.h"
 #include "cli/ResultOutput.h"
 #include "core/MeasureState.h"
-#include "files/FileIdentities.h"
 #include "files/TmyFile.h"
 #include "graphs/PeakReadoutText.h"
 #include "messages/TmyMessage.h"
@@ -49,10 +49,7 @@ ResultOptions resultOptions(const CliArguments& arguments)
 // Writes the spectrum table of the measured data set, as the FFT export does.
 bool saveFftFile(const TMeasureState& state, const QString& path)
 {
-    AutoSaveSettings target = state.autoSave;
-    target.DataFileName = path;
-    if (TmyFile().SaveFFTFile(QString::fromLatin1(kFftFileIdentity), state.adSettings, state.data,
-                              state.settings, target))
+    if (WriteFftFile(state, TmyFile(), path))
         return true;
     messages().ShowFftSaveError();
     return false;

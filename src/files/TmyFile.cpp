@@ -14,14 +14,18 @@
 namespace korvex {
 namespace {
 
-// Asks before an existing file is replaced; true when it may be written.
-bool mayWrite(const QString& path)
+// Asks before an existing file is replaced; true when it may be written. `declined`, when
+// given, learns whether the user said No.
+bool mayWrite(const QString& path, bool* declined)
 {
-    if (!QFileInfo::exists(path))
-        return true;
-    return activePrompt().askYesNo(ProgramCaption(), QStringLiteral("ファイル：") + path +
-                                                         QStringLiteral("があります。") +
-                                                         QStringLiteral("\n上書きしますか"));
+    const bool allowed =
+        !QFileInfo::exists(path) ||
+        activePrompt().askYesNo(ProgramCaption(), QStringLiteral("ファイル：") + path +
+                                                      QStringLiteral("があります。") +
+                                                      QStringLiteral("\n上書きしますか"));
+    if (declined)
+        *declined = !allowed;
+    return allowed;
 }
 
 // A file the readers would refuse is not written: the count must be a selectable one.
@@ -77,12 +81,14 @@ bool TmyFile::LoadSettingsFile(const QString& path, const QString& identity,
 
 bool TmyFile::SaveDataFile(const QString& identity, const AdUnitSettings& unit,
                            const TMeasureData& data, const AnalysisSettings& settings,
-                           const AutoSaveSettings& autoSave) const
+                           const AutoSaveSettings& autoSave, bool* declined) const
 {
+    if (declined)
+        *declined = false;
     const QString& path = autoSave.DataFileName;
     if (path.isEmpty() || identity.isEmpty() || !isStorable(data))
         return false;
-    if (!mayWrite(path))
+    if (!mayWrite(path, declined))
         return true; // declining is the user's choice, not a failure
     TextWriter out;
     WriteSettingsHead(out, identity, unit, autoSave, settings);
@@ -113,13 +119,15 @@ bool TmyFile::LoadDataFile(const QString& path, const QString& identity, TMeasur
 
 bool TmyFile::SaveFFTFile(const QString& identity, const AdUnitSettings& unit,
                           const TMeasureData& data, const AnalysisSettings& settings,
-                          const AutoSaveSettings& autoSave) const
+                          const AutoSaveSettings& autoSave, bool* declined) const
 {
+    if (declined)
+        *declined = false;
     const QString& path = autoSave.DataFileName;
     if (path.isEmpty() || identity.isEmpty() || !IsSelectableDataCount(data.ad_dnum) ||
         !data.spectrum)
         return false;
-    if (!mayWrite(path))
+    if (!mayWrite(path, declined))
         return true;
     TextWriter out;
     WriteSettingsHead(out, identity, unit, autoSave, settings);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "analysis/AnalysisSettings.h"
+#include "core/AdUnitSettings.h"
 #include "core/MeasureData.h"
 #include "core/MeasureState.h"
-#include "core/AdUnitSettings.h"
 
 #include <QString>
 
@@ -24,9 +24,11 @@ public:
     // Writes the data set with its settings to autoSave.DataFileName. An existing file is
     // replaced only when the user agrees; declining answers true with nothing written.
     // False for an empty path or identity, a data set the format cannot hold (count not
-    // one of the selectable counts, missing arrays) or a failed write.
+    // one of the selectable counts, missing arrays) or a failed write. `declined`, when
+    // given, tells whether the user declined to replace an existing file.
     bool SaveDataFile(const QString& identity, const AdUnitSettings& unit, const TMeasureData& data,
-                      const AnalysisSettings& settings, const AutoSaveSettings& autoSave) const;
+                      const AnalysisSettings& settings, const AutoSaveSettings& autoSave,
+                      bool* declined = nullptr) const;
 
     // Reads a data file. The samples are read into `scratch` and copied into data.codes and
     // data.volts, with ad_dnum and deltaF, only when the whole file was valid; on failure
@@ -39,7 +41,8 @@ public:
     // Writes the spectrum of the data set as a table of frequency and amplitude to
     // autoSave.DataFileName, with the same overwrite question and answers as SaveDataFile.
     bool SaveFFTFile(const QString& identity, const AdUnitSettings& unit, const TMeasureData& data,
-                     const AnalysisSettings& settings, const AutoSaveSettings& autoSave) const;
+                     const AnalysisSettings& settings, const AutoSaveSettings& autoSave,
+                     bool* declined = nullptr) const;
 };
 
 } // namespace korvex

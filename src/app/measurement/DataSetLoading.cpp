@@ -1,15 +1,16 @@
 #include "app/measurement/DataSetLoading.h"
 
 #include "analysis/SpectrumAnalysis.h"
-#include "core/MeasureState.h"
+#include "analysis/SpectrumStats.h"
 #include "app/measurement/DataSetOperations.h"
+#include "core/MeasureState.h"
 #include "files/FileIdentities.h"
 #include "files/TmyFile.h"
 
 namespace korvex {
 
-bool LoadDataSet(const QString& path, LoadTarget target, TMeasureState& state,
-                 const TmyFile& files, const TmyFFT& fft)
+bool LoadDataSet(const QString& path, LoadTarget target, TMeasureState& state, const TmyFile& files,
+                 const TmyFFT& fft)
 {
     AnalysisSettings settings = state.settings;
     AutoSaveSettings autoSave = state.autoSave;
@@ -41,6 +42,7 @@ bool LoadDataSet(const QString& path, LoadTarget target, TMeasureState& state,
     state.autoSave.DataFileName = path;
     ConvertToVolts(set, state.adSettings);
     RunSpectrumAnalysis(fft, state.settings, state.scratch(), set);
+    state.rmsVolts = SpectrumRms(set.spectrum, set.ad_dnum / 2);
     state.codeStdDev = CodeDeviation(set, state.meanCode);
     return true;
 }

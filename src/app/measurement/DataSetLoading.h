@@ -17,9 +17,9 @@ enum class LoadTarget
 // Loads a data file into the target set as the data-load commands do: the whole file or
 // nothing; then the codes are converted under the file's unit settings and analysed. A
 // measurement takes over the file's analysis, automatic-save and unit settings, its path as
-// the data file name, and gets its code statistics; a reference keeps only its unit settings.
-// False leaves the state exactly as it was.
-bool LoadDataSet(const QString& path, LoadTarget target, TMeasureState& state,
-                 const TmyFile& files, const TmyFFT& fft);
+// the data file name, and gets its RMS value and code statistics; a reference keeps only its
+// unit settings. False leaves the state exactly as it was.
+bool LoadDataSet(const QString& path, LoadTarget target, TMeasureState& state, const TmyFile& files,
+                 const TmyFFT& fft);
 
 } // namespace korvex

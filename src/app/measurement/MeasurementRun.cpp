@@ -4,12 +4,11 @@
 #include "analysis/SpectrumStats.h"
 #include "app/measurement/DataSetOperations.h"
 #include "app/measurement/MeasurementView.h"
-#include "app/measurement/Readouts.h"
+#include "app/measurement/StatusDetails.h"
 #include "core/MeasureState.h"
 #include "core/TextFunctions.h"
 #include "files/FileIdentities.h"
 #include "files/TmyFile.h"
-#include "graphs/WaveScales.h"
 #include "messages/TmyMessage.h"
 #include "messages/TmyStatus.h"
 #include "unit_link/TADC.h"
@@ -18,11 +17,6 @@
 #include <cstring>
 
 namespace korvex {
-namespace {
-
-constexpr int kDetailPanel = 2;
-
-} // namespace
 
 MeasurementRun::MeasurementRun(TMeasureState& state, TADC& unit, const TmyFFT& fft,
                                const TmyFile& files, const TmyMessage& messages, TmyStatus& status,
@@ -183,12 +177,16 @@ void MeasurementRun::automaticSave()
     if (!autoSave.fSaveDataFile || autoSave.DataFileName.isEmpty())
         return;
     m_state.adSettings.sinc3 = m_state.data.sinc3;
-    m_state.dataSaved =
+    // Declining to replace an existing file writes nothing: the data is not saved, and the
+    // new-file command will ask before discarding it.
+    bool declined = false;
+    const bool written =
         m_files.SaveDataFile(QString::fromLatin1(kDataFileIdentity), m_state.adSettings,
-                             m_state.data, m_state.settings, autoSave);
+                             m_state.data, m_state.settings, autoSave, &declined);
+    m_state.dataSaved = written && !declined;
     if (m_state.dataSaved)
         m_view.showSavedFileName();
-    else
+    else if (!written)
         m_messages.ShowDataSaveError();
 }
 
@@ -210,22 +208,12 @@ void MeasurementRun::UserStop()
 
 void MeasurementRun::ShowResolutionText()
 {
-    m_state.showingDeltaF = true;
-    m_status.SetPanel(kDetailPanel, ResolutionText(m_state.dataPresent, m_state.data,
-                                                   m_state.adSettings, m_state.settings));
+    korvex::ShowResolutionText(m_state, m_status);
 }
 
 void MeasurementRun::ShowStatisticsText()
 {
-    m_state.showingDeltaF = false;
-    const CodeRange range = CodeRangeOf(m_state.data);
-    if (m_state.settings.fSig_Volt) {
-        m_status.ShowStatisticsVolts(
-            CodeToMicrovolts(range.max), CodeToMicrovolts(range.min),
-            CodeSpanToMicrovolts(static_cast<int64_t>(m_state.codeStdDev)));
-    } else {
-        m_status.ShowStatisticsDigits(range.max, range.min, m_state.codeStdDev);
-    }
+    korvex::ShowStatisticsText(m_state, m_status);
 }
 
 void MeasurementRun::ToggleDetails()
