@@ -38,7 +38,11 @@ public:
     static constexpr size_t kLineCapacity = 32;      // the unit's command line buffer
     static constexpr int32_t kRecordBytes = 7;
 
-    explicit Kvx2200mEmulator(const EmulatedSignal& signal = DefaultEmulatedSignal());
+    // outputCapacity (a power of two) is the size of the output queue: the host driver's
+    // receive buffer by default, or a bridge chip's own small buffer where the unit is served
+    // behind a port with buffers of its own.
+    explicit Kvx2200mEmulator(const EmulatedSignal& signal = DefaultEmulatedSignal(),
+                              size_t outputCapacity = kOutputCapacity);
 
     // Bytes from the program, taken at time nowNs. A command ends with CR.
     void receive(const uint8_t* bytes, size_t count, uint64_t nowNs);
@@ -76,12 +80,13 @@ private:
     bool pulledOut();
     void reply(const char* text, size_t length);
     void put(const uint8_t* bytes, size_t count);
-    size_t room() const { return kOutputCapacity - m_queued; }
+    size_t room() const { return m_capacity - m_queued; }
 
     EmulatedSignal m_signal;
     EmulatorFaults m_faults;
     bool m_unplugged = false;
 
+    size_t m_capacity;
     std::unique_ptr<uint8_t[]> m_output;
     size_t m_head = 0; // index of the oldest queued byte
     size_t m_queued = 0;

@@ -234,8 +234,8 @@ TEST(CliArguments, ParsesEachCommandsOptions)
                           parsed, error));
     EXPECT_TRUE(parsed.metrics);
     EXPECT_FALSE(parsed.json);
-    EXPECT_TRUE(parsed.emulatedUnit);
-    EXPECT_EQ(parsed.emulatedSignal, QStringLiteral("dc:0.5"));
+    EXPECT_TRUE(parsed.unit.emulated);
+    EXPECT_EQ(parsed.unit.signal.channels[0].dcVolts, 0.5);
     EXPECT_EQ(parsed.rateIndex, 3);
     EXPECT_EQ(parsed.sinc3, true);
     EXPECT_EQ(parsed.channel, 1);
