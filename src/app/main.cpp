@@ -43,8 +43,15 @@ int main(int argc, char* argv[])
 
     try {
         SingleInstance instance;
-        if (!instance.claim())
-            return instance.handleSecondStart(prompt);
+        if (!instance.claim()) {
+            if (!instance.lockUnwritable())
+                return instance.handleSecondStart(prompt);
+            const QString text = QStringLiteral("ロックファイル ") + instance.lockPath() +
+                                 QStringLiteral(" を書き込めないため起動できません");
+            std::fprintf(stderr, "korvex: %s\n", qUtf8Printable(text));
+            prompt.message(ProgramCaption(), text, PromptIcon::Error);
+            return 1;
+        }
 
         MainWindowOptions options;
         options.settingsPath = DefaultSettingsPath();

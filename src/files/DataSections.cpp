@@ -36,7 +36,7 @@ bool readKeyLineOrPassOver(LineReader& in, std::string_view key, Parse parse)
     std::string_view line;
     if (!in.ReadSettingLine(line))
         return in.refuse(
-            QStringLiteral("the file ends before \"%1\"")
+            QStringLiteral("the file ends here, before \"%1\"")
                 .arg(QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size()))));
     const KeyValue kv = SplitAtColon(line);
     return kv.key != key || parse(kv.value);
@@ -71,7 +71,7 @@ bool ReadDataSection(LineReader& in, TMeasureData& data)
 {
     std::string_view line;
     if (!in.ReadSettingLine(line))
-        return in.refuse(QStringLiteral("the file ends before \"D:\""));
+        return in.refuse(QStringLiteral("the file ends here, before \"D:\""));
     if (line != "D:")
         return in.refuseLine(line, QStringLiteral("\"D:\" must follow \"GEND:\""));
 
@@ -103,7 +103,7 @@ bool ReadDataSection(LineReader& in, TMeasureData& data)
     for (int32_t i = 0; i < data.ad_dnum; ++i) {
         if (!in.ReadSettingLine(line))
             return in.refuse(
-                QStringLiteral("the file ends after %1 of %2 samples").arg(i).arg(data.ad_dnum));
+                QStringLiteral("the file ends here, after %1 of %2 samples").arg(i).arg(data.ad_dnum));
         if (!readSampleLine(line, data.codes[i], data.volts[i]))
             return in.refuseLine(line, QStringLiteral("sample %1 of %2: a code, a comma and a "
                                                       "voltage are expected")

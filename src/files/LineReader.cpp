@@ -67,12 +67,11 @@ bool LineReader::ReadSettingLine(std::string_view& line)
         const char* end = lineFeed ? lineFeed + 1 : begin + std::min<size_t>(remaining, kMaxPiece);
         m_pos = end;
         m_lineNumber = m_nextLine;
-        if (lineFeed) {
+        const bool lineGoesOn = !lineFeed && m_pos < m_end;
+        m_inLongLine = m_lineGoesOn || lineGoesOn;
+        m_lineGoesOn = lineGoesOn;
+        if (lineFeed)
             ++m_nextLine;
-            m_lineLength = 0;
-        } else if ((m_lineLength += end - begin) > kMaxLineBytes) {
-            return refuse(QStringLiteral("the line is longer than %1 bytes").arg(kMaxLineBytes));
-        }
         if (*begin == ';')
             continue;
 
@@ -119,6 +118,10 @@ bool LineReader::record(const QString& rule, std::string_view key, const std::st
     m_problem.line = m_lineNumber;
     m_problem.key = DecodeCp932(key);
     m_problem.rule = rule;
+    if (m_inLongLine)
+        m_problem.rule += QStringLiteral("; the line is longer than %1 bytes and is read in "
+                                         "pieces of that size")
+                              .arg(kMaxPiece);
     if (found) {
         const QString text = DecodeCp932(*found);
         m_problem.found = text.size() > kShownCharacters

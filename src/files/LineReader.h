@@ -2,8 +2,6 @@
 
 #include "files/FileProblem.h"
 
-#include <QtGlobal>
-
 #include <memory>
 #include <string_view>
 
@@ -14,18 +12,16 @@ namespace korvex {
 // Reads the lines of a text file from a stream by the rules all Korvex files share: a line
 // is taken up to and including its LF but at most 255 bytes at a time (a longer line comes
 // out in pieces), a line starting with ";" is a comment and is skipped, and every CR and LF
-// is removed. Only what the readers ask for is read, through a fixed buffer, so a file's
-// size never decides how much memory a load takes. A returned line stays valid until the
-// next call.
+// is removed. Only what the readers ask for is read, through a fixed buffer, so neither a
+// file's size nor the length of its lines decides how much memory a load takes; no reader
+// passes over more than a few hundred pieces, so an overlong line is always refused. A
+// returned line stays valid until the next call.
 //
 // The reader also keeps the first reason a file was refused, with the line it was found on.
 class LineReader
 {
 public:
     static constexpr int kMaxPiece = 255;
-    // No reader of Korvex's files passes over more than a few hundred 255-byte pieces, so a
-    // line this long cannot belong to a valid file: it is refused as damaged at once.
-    static constexpr qint64 kMaxLineBytes = 65536;
 
     // The source must be open for reading and outlive the reader.
     explicit LineReader(QIODevice& source);
@@ -33,8 +29,8 @@ public:
     LineReader(const LineReader&) = delete;
     LineReader& operator=(const LineReader&) = delete;
 
-    // The next line that is not a comment; false at the end of the input, and for a line
-    // longer than kMaxLineBytes or a failed read (both recorded as the problem).
+    // The next line that is not a comment; false at the end of the input, and for a failed
+    // read (recorded as the problem).
     bool ReadSettingLine(std::string_view& line);
 
     // The physical line (from 1) of the last line returned.
@@ -61,7 +57,8 @@ private:
     char m_cleaned[kMaxPiece];
     int m_lineNumber = 0;
     int m_nextLine = 1;
-    qint64 m_lineLength = 0; // bytes of the present physical line read so far
+    bool m_inLongLine = false; // the last piece belongs to a line longer than one piece
+    bool m_lineGoesOn = false; // the last piece did not end its line
     FileProblem m_problem;
 };
 

@@ -35,7 +35,7 @@ bool findSection(LineReader& in, std::string_view name)
     std::string_view line;
     for (int i = 0; i < kSectionSearchLines; ++i) {
         if (!in.ReadSettingLine(line))
-            return in.refuse(QStringLiteral("the file ends before ") + quoted(name));
+            return in.refuse(QStringLiteral("the file ends here, before ") + quoted(name));
         if (line == name)
             return true;
     }
@@ -54,7 +54,7 @@ bool readSection(LineReader& in, std::string_view name, std::string_view endLine
     std::string_view line;
     for (int i = 0; i < kSectionMaxLines; ++i) {
         if (!in.ReadSettingLine(line))
-            return in.refuse(QStringLiteral("the file ends before ") + quoted(endLine));
+            return in.refuse(QStringLiteral("the file ends here, before ") + quoted(endLine));
         if (line == endLine)
             return true;
         const KeyValue kv = SplitAtColon(line);

@@ -143,7 +143,9 @@ void Kvx2200mEmulator::makeRecords(int64_t records)
 {
     uint8_t record[kRecordBytes];
     record[kRecordBytes - 1] = kCr;
-    for (int64_t i = 0; i < records && room() >= kRecordBytes && !pulledOut(); ++i) {
+    for (int64_t i = 0; i < records && room() >= kRecordBytes && !pulledOut() &&
+                        m_sent != m_faults.silentAfterRecords;
+         ++i) {
         int32_t code = m_generator->nextCode();
         for (int32_t digit = 5; digit >= 0; --digit, code >>= 4)
             record[digit] = static_cast<uint8_t>(kUpperHex[code & 0xF]);

@@ -21,6 +21,8 @@ struct EmulatorFaults
     QByteArray refusedCommand;       // this command text (without CR) is answered "NG"
     int64_t recordWithoutCr = -1;    // record k of a stream (from 0) is sent without its CR
     int64_t unplugAfterRecords = -1; // the unit is pulled out after sending k records
+    int64_t silentAfterRecords = -1; // the unit sends nothing more after k records of a stream,
+                                     // but stays connected and takes commands
 };
 
 // The KVX2200M's command language and sample stream, without any transport: bytes written
