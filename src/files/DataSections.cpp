@@ -102,8 +102,9 @@ bool ReadDataSection(LineReader& in, TMeasureData& data)
 
     for (int32_t i = 0; i < data.ad_dnum; ++i) {
         if (!in.ReadSettingLine(line))
-            return in.refuse(
-                QStringLiteral("the file ends here, after %1 of %2 samples").arg(i).arg(data.ad_dnum));
+            return in.refuse(QStringLiteral("the file ends here, after %1 of %2 samples")
+                                 .arg(i)
+                                 .arg(data.ad_dnum));
         if (!readSampleLine(line, data.codes[i], data.volts[i]))
             return in.refuseLine(line, QStringLiteral("sample %1 of %2: a code, a comma and a "
                                                       "voltage are expected")

@@ -159,19 +159,19 @@ bool CopyFileAtomically(const QString& from, const QString& to)
     if (source < 0)
         return false;
     struct stat original = {};
-    bool copied = ::fstat(source, &original) == 0 && S_ISREG(original.st_mode) &&
-                  writeReplacing(to, original.st_size, [source](int fd) {
-                      char chunk[kCopyChunk];
-                      for (;;) {
-                          const ssize_t got = ::read(source, chunk, sizeof chunk);
-                          if (got < 0 && errno == EINTR)
-                              continue;
-                          if (got <= 0)
-                              return got == 0;
-                          if (!writeAll(fd, chunk, static_cast<size_t>(got)))
-                              return false;
-                      }
-                  });
+    const bool copied = ::fstat(source, &original) == 0 && S_ISREG(original.st_mode) &&
+                        writeReplacing(to, original.st_size, [source](int fd) {
+                            char chunk[kCopyChunk];
+                            for (;;) {
+                                const ssize_t got = ::read(source, chunk, sizeof chunk);
+                                if (got < 0 && errno == EINTR)
+                                    continue;
+                                if (got <= 0)
+                                    return got == 0;
+                                if (!writeAll(fd, chunk, static_cast<size_t>(got)))
+                                    return false;
+                            }
+                        });
     ::close(source);
     return copied;
 }

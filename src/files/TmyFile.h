@@ -1,9 +1,9 @@
 #pragma once
 
 #include "analysis/AnalysisSettings.h"
+#include "core/AdUnitSettings.h"
 #include "core/MeasureData.h"
 #include "core/MeasureState.h"
-#include "core/AdUnitSettings.h"
 #include "files/FileProblem.h"
 
 #include <QString>

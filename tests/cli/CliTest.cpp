@@ -306,8 +306,8 @@ TEST_F(CliTest, UnusableArgumentsAreRefusedBeforeAnythingRuns)
     EXPECT_EQ(runCli({"measure", "--emulated-unit=", "--fast"}).exitCode, 2);
 
     // The files hold their own names in code page 932, which has no ü and no €.
-    const CliRun umlaut = runCli({"measure", "--emulated-unit", "--fast", "--count", "1024",
-                                  "--out", path("jürgen.DTA")});
+    const CliRun umlaut = runCli(
+        {"measure", "--emulated-unit", "--fast", "--count", "1024", "--out", path("jürgen.DTA")});
     EXPECT_EQ(umlaut.exitCode, 2);
     EXPECT_TRUE(umlaut.err.contains(QStringLiteral("--out: \"%1\"").arg(path("jürgen.DTA"))))
         << umlaut.err.toStdString();
@@ -321,9 +321,12 @@ TEST_F(CliTest, OnlyTheFilesNamedOnTheCommandLineAreWritten)
     // The settings file asks for an automatic save over a file of the user's.
     const QString victim = folder.write("victim.DTA", "keep\r\n");
     folder.write("s.prf", "Korvexini\r\nA:\r\nAEND:\r\nF:\r\nfSaveDataFile:1\r\n"
-                          "DataFileName:" + victim.toUtf8() + "\r\nFEND:\r\nG:\r\n"
-                          "DataCountSel:0\r\nDataCountMax:1024\r\nGEND:\r\n");
-    const CliRun run = runCli({"measure", "--emulated-unit", "--fast", "--settings", path("s.prf")});
+                          "DataFileName:" +
+                              victim.toUtf8() +
+                              "\r\nFEND:\r\nG:\r\n"
+                              "DataCountSel:0\r\nDataCountMax:1024\r\nGEND:\r\n");
+    const CliRun run =
+        runCli({"measure", "--emulated-unit", "--fast", "--settings", path("s.prf")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(folder.read("victim.DTA"), QByteArray("keep\r\n"));
     EXPECT_EQ(QDir(folder.root()).entryList(QDir::Files), (QStringList{"s.prf", "victim.DTA"}));
@@ -396,8 +399,8 @@ TEST(CliMeasure, AHangUpStopsTheUnitAsCtrlCDoes)
 {
     CliArguments arguments;
     QString error;
-    ASSERT_TRUE(ParseCliArguments({"measure", "--emulated-unit", "--count", "1024"}, arguments,
-                                  error));
+    ASSERT_TRUE(
+        ParseCliArguments({"measure", "--emulated-unit", "--count", "1024"}, arguments, error));
     TestClock clock;
     HangUpAtStartDriver driver(DefaultEmulatedSignal(), clock);
     testing::internal::CaptureStderr();
@@ -424,7 +427,7 @@ TEST(CliMeasure, AUnitThatFallsSilentEndsTheRunWithTheReadError)
     EXPECT_EQ(MeasureWithDriver(arguments, driver), kExitFailure);
     EXPECT_EQ(QString::fromStdString(testing::internal::GetCapturedStderr()),
               QStringLiteral("計測エラーで終了\n"));
-    EXPECT_GE(elapsed.elapsed(), 2000); // at the fastest rate the limit is two seconds
+    EXPECT_GE(elapsed.elapsed(), 2000);      // at the fastest rate the limit is two seconds
     EXPECT_FALSE(driver.unit().streaming()); // the stop command went out
 }
 

@@ -283,30 +283,36 @@ TEST_P(DamagedDataFile, FailsAndLeavesTheDataSetAndSettingsAlone)
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedDataFile,
     ::testing::Values(
-        DamagedCase{"WrongIdentity", "DataFile:Korvex\r\n", "DataFile:Korvex_FFT\r\n", 1024,
-                    R"(line 1: the first line must be "DataFile:Korvex" (found "DataFile:Korvex_FFT"))"},
+        DamagedCase{
+            "WrongIdentity", "DataFile:Korvex\r\n", "DataFile:Korvex_FFT\r\n", 1024,
+            R"(line 1: the first line must be "DataFile:Korvex" (found "DataFile:Korvex_FFT"))"},
         DamagedCase{"SettingOutOfRange", "spsSel:5", "spsSel:17", 1024,
                     R"(line 3, "spsSel:": an integer 0..16 is expected (found "17"))"},
         DamagedCase{"NoDataSection", "\r\nD:\r\n", "\r\n", 1024,
                     R"(line 32: "D:" must follow "GEND:" (found "ad_dnum:1024"))"},
         DamagedCase{"BlankLineBeforeData", "GEND:\r\nD:", "GEND:\r\n\r\nD:", 1024,
                     R"(line 32: "D:" must follow "GEND:" (found ""))"},
-        DamagedCase{"CountBelowRange", "ad_dnum:1024", "ad_dnum:1023", 1024,
-                    R"(line 33, "ad_dnum:": one of 1024, 2048, 4096, ... 262144 is expected (found "1023"))"},
-        DamagedCase{"CountAboveRange", "ad_dnum:1024", "ad_dnum:262145", 1024,
-                    R"(line 33, "ad_dnum:": one of 1024, 2048, 4096, ... 262144 is expected (found "262145"))"},
-        DamagedCase{"CountNotAPowerOfTwo", "ad_dnum:1024", "ad_dnum:1500", 1024,
-                    R"(line 33, "ad_dnum:": one of 1024, 2048, 4096, ... 262144 is expected (found "1500"))"},
-        DamagedCase{"CountNotANumber", "ad_dnum:1024", "ad_dnum:1024.0", 1024,
-                    R"(line 33, "ad_dnum:": one of 1024, 2048, 4096, ... 262144 is expected (found "1024.0"))"},
+        DamagedCase{
+            "CountBelowRange", "ad_dnum:1024", "ad_dnum:1023", 1024,
+            R"(line 33, "ad_dnum:": one of 1024, 2048, 4096, ... 262144 is expected (found "1023"))"},
+        DamagedCase{
+            "CountAboveRange", "ad_dnum:1024", "ad_dnum:262145", 1024,
+            R"(line 33, "ad_dnum:": one of 1024, 2048, 4096, ... 262144 is expected (found "262145"))"},
+        DamagedCase{
+            "CountNotAPowerOfTwo", "ad_dnum:1024", "ad_dnum:1500", 1024,
+            R"(line 33, "ad_dnum:": one of 1024, 2048, 4096, ... 262144 is expected (found "1500"))"},
+        DamagedCase{
+            "CountNotANumber", "ad_dnum:1024", "ad_dnum:1024.0", 1024,
+            R"(line 33, "ad_dnum:": one of 1024, 2048, 4096, ... 262144 is expected (found "1024.0"))"},
         DamagedCase{"CountPassedOverWithoutEarlierCount", "ad_dnum:1024", "samples:1024", 0,
                     R"(line 33: "ad_dnum:" with the sample count is expected here)"},
         DamagedCase{"CountPassedOverOntoUnusableCount", "ad_dnum:1024", "samples:1024", 1500,
                     R"(line 33: "ad_dnum:" with the sample count is expected here)"},
         DamagedCase{"StepZero", "deltaF:30.517578125", "deltaF:0", 1024,
                     R"(line 34, "deltaF:": a frequency step above 0 is expected (found "0"))"},
-        DamagedCase{"StepNegative", "deltaF:30.517578125", "deltaF:-30.517578125", 1024,
-                    R"(line 34, "deltaF:": a frequency step above 0 is expected (found "-30.517578125"))"},
+        DamagedCase{
+            "StepNegative", "deltaF:30.517578125", "deltaF:-30.517578125", 1024,
+            R"(line 34, "deltaF:": a frequency step above 0 is expected (found "-30.517578125"))"},
         DamagedCase{"StepZeroInSinglePrecision", "deltaF:30.517578125", "deltaF:1e-50", 1024,
                     R"(line 34, "deltaF:": a frequency step above 0 is expected (found "1e-50"))"},
         DamagedCase{"StepBeyondSinglePrecision", "deltaF:30.517578125", "deltaF:1e39", 1024,
@@ -315,22 +321,30 @@ INSTANTIATE_TEST_SUITE_P(
                     R"(line 34, "deltaF:": a frequency step above 0 is expected (found "NAN"))"},
         DamagedCase{"TooFewSampleLines", "\r\n8388608,0\r\nEND:\r\n", "\r\n", 1024,
                     "line 1057: the file ends here, after 1023 of 1024 samples"},
-        DamagedCase{"CodeNotAnInteger", "8400000,", "8400000.0,", 1024,
-                    R"(line 35: sample 1 of 1024: a code, a comma and a voltage are expected (found "8400000.0,0.00339508079923689"))"},
-        DamagedCase{"CodeMissing", "8400000,", ",", 1024,
-                    R"(line 35: sample 1 of 1024: a code, a comma and a voltage are expected (found ",0.00339508079923689"))"},
-        DamagedCase{"CommaMissing", "8400000,", "8400000 ", 1024,
-                    R"(line 35: sample 1 of 1024: a code, a comma and a voltage are expected (found "8400000 0.00339508079923689"))"},
-        DamagedCase{"VoltageNotANumber", ",0.00339508079923689", ",0.0033950x", 1024,
-                    R"(line 35: sample 1 of 1024: a code, a comma and a voltage are expected (found "8400000,0.0033950x"))"},
-        DamagedCase{"VoltageEmpty", ",0.00339508079923689", ",", 1024,
-                    R"(line 35: sample 1 of 1024: a code, a comma and a voltage are expected (found "8400000,"))"},
-        DamagedCase{"VoltageInfinite", ",0.00339508079923689", ",INF", 1024,
-                    R"(line 35: sample 1 of 1024: a code, a comma and a voltage are expected (found "8400000,INF"))"},
-        DamagedCase{"VoltageBeyondSinglePrecision", ",0.00339508079923689", ",1e39", 1024,
-                    R"(line 35: sample 1 of 1024: a code, a comma and a voltage are expected (found "8400000,1e39"))"},
-        DamagedCase{"LastSampleBad", "\r\n8388608,0\r\n", "\r\n8388608,zero\r\n", 1024,
-                    R"(line 1058: sample 1024 of 1024: a code, a comma and a voltage are expected (found "8388608,zero"))"}),
+        DamagedCase{
+            "CodeNotAnInteger", "8400000,", "8400000.0,", 1024,
+            R"(line 35: sample 1 of 1024: a code, a comma and a voltage are expected (found "8400000.0,0.00339508079923689"))"},
+        DamagedCase{
+            "CodeMissing", "8400000,", ",", 1024,
+            R"(line 35: sample 1 of 1024: a code, a comma and a voltage are expected (found ",0.00339508079923689"))"},
+        DamagedCase{
+            "CommaMissing", "8400000,", "8400000 ", 1024,
+            R"(line 35: sample 1 of 1024: a code, a comma and a voltage are expected (found "8400000 0.00339508079923689"))"},
+        DamagedCase{
+            "VoltageNotANumber", ",0.00339508079923689", ",0.0033950x", 1024,
+            R"(line 35: sample 1 of 1024: a code, a comma and a voltage are expected (found "8400000,0.0033950x"))"},
+        DamagedCase{
+            "VoltageEmpty", ",0.00339508079923689", ",", 1024,
+            R"(line 35: sample 1 of 1024: a code, a comma and a voltage are expected (found "8400000,"))"},
+        DamagedCase{
+            "VoltageInfinite", ",0.00339508079923689", ",INF", 1024,
+            R"(line 35: sample 1 of 1024: a code, a comma and a voltage are expected (found "8400000,INF"))"},
+        DamagedCase{
+            "VoltageBeyondSinglePrecision", ",0.00339508079923689", ",1e39", 1024,
+            R"(line 35: sample 1 of 1024: a code, a comma and a voltage are expected (found "8400000,1e39"))"},
+        DamagedCase{
+            "LastSampleBad", "\r\n8388608,0\r\n", "\r\n8388608,zero\r\n", 1024,
+            R"(line 1058: sample 1024 of 1024: a code, a comma and a voltage are expected (found "8388608,zero"))"}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
 
 struct AcceptedCase

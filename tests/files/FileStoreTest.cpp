@@ -83,8 +83,8 @@ TEST_F(FileStoreTest, TargetsTheUserMayNotWriteAreRefusedAndKeptAsTheyWere)
     QDir(folder.root()).mkdir(QStringLiteral("folder.DTA"));
     const QString linkToReadOnly = folder.path("link.DTA");
     ASSERT_TRUE(QFile::link(readOnly, linkToReadOnly));
-    for (const QString& path : {readOnly, folder.path("folder.DTA"), linkToReadOnly,
-                                QStringLiteral("/dev/null")}) {
+    for (const QString& path :
+         {readOnly, folder.path("folder.DTA"), linkToReadOnly, QStringLiteral("/dev/null")}) {
         EXPECT_TRUE(IsWriteProtected(path)) << path.toStdString();
         EXPECT_FALSE(WriteFileAtomically(path, "replaced\r\n")) << path.toStdString();
     }

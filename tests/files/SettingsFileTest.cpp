@@ -211,22 +211,24 @@ INSTANTIATE_TEST_SUITE_P(
                    R"(line 18, "fLogGraph:": 0 or 1 is expected (found "2"))"},
         RejectCase{"WindowFour", "whichWindowFunc:1", "whichWindowFunc:4",
                    R"(line 24, "whichWindowFunc:": an integer 0..3 is expected (found "4"))"},
-        RejectCase{"CountBelowRange", "DataCountMax:262144", "DataCountMax:1000",
-                   R"(line 30, "DataCountMax:": one of 1024, 2048, 4096, ... 262144 is expected (found "1000"))"},
-        RejectCase{"CountNotPowerOfTwo", "DataCountMax:262144", "DataCountMax:3000",
-                   R"(line 30, "DataCountMax:": one of 1024, 2048, 4096, ... 262144 is expected (found "3000"))"},
+        RejectCase{
+            "CountBelowRange", "DataCountMax:262144", "DataCountMax:1000",
+            R"(line 30, "DataCountMax:": one of 1024, 2048, 4096, ... 262144 is expected (found "1000"))"},
+        RejectCase{
+            "CountNotPowerOfTwo", "DataCountMax:262144", "DataCountMax:3000",
+            R"(line 30, "DataCountMax:": one of 1024, 2048, 4096, ... 262144 is expected (found "3000"))"},
         RejectCase{"CountItemNine", "DataCountSel:8", "DataCountSel:9",
                    R"(line 29, "DataCountSel:": an integer 0..8 is expected (found "9"))"},
         RejectCase{"DbTopOffScale", "index_dB_max:2", "index_dB_max:21",
                    R"(line 22, "index_dB_max:": an integer 0..20 is expected (found "21"))"},
         RejectCase{"DbBottomOffScale", "index_dB_min:10", "index_dB_min:-1",
                    R"(line 23, "index_dB_min:": an integer 0..20 is expected (found "-1"))"},
-        RejectCase{"FrequencyEndNotAboveStart", "index_FreqS:0", "index_FreqS:16",
-                   R"(line 21, "index_FreqE:": an integer above index_FreqS (16) and at most 16 is expected (found "16"))"},
+        RejectCase{
+            "FrequencyEndNotAboveStart", "index_FreqS:0", "index_FreqS:16",
+            R"(line 21, "index_FreqE:": an integer above index_FreqS (16) and at most 16 is expected (found "16"))"},
         RejectCase{"ColourNotInteger", "PenColorGraph:255", "PenColorGraph:red",
                    R"(line 25, "PenColorGraph:": an integer is expected (found "red"))"},
-        RejectCase{"MissingUnitSection", "A:", "",
-                   R"(line 21: "A:" is expected within 20 lines)"},
+        RejectCase{"MissingUnitSection", "A:", "", R"(line 21: "A:" is expected within 20 lines)"},
         RejectCase{"DisplaySectionWithoutEnd", "GEND:", "",
                    R"(line 30: the file ends here, before "GEND:")"},
         RejectCase{"DisplaySectionTooLong", "GEND:", kHundredLines.constData(),
@@ -236,8 +238,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "15\r\n16\r\n17\r\n18\r\n19\r\n20\r\nF:",
                    R"(line 26: "F:" is expected within 20 lines)"},
         // Its pieces run past the end of the section and the search for the next one.
-        RejectCase{"OverlongLine", "DataFileName:", kOverlongName.constData(),
-                   R"(line 9: "G:" is expected within 20 lines; the line is longer than 255 bytes and is read in pieces of that size)"}),
+        RejectCase{
+            "OverlongLine", "DataFileName:", kOverlongName.constData(),
+            R"(line 9: "G:" is expected within 20 lines; the line is longer than 255 bytes and is read in pieces of that size)"}),
     [](const ::testing::TestParamInfo<RejectCase>& info) { return info.param.name; });
 
 TEST(SettingsFile, MissingFileFailsAndEmptyPathsAreRefused)
@@ -286,8 +289,8 @@ TEST(SettingsFile, TextsOnlyPassedThroughKeepTheirBytes)
     ASSERT_TRUE(TmyFile().SaveSettingsFile(folder.path("out.prf"), kIdentity, read.unit,
                                            read.autoSave, read.settings));
     const QByteArray written = folder.read("out.prf");
-    EXPECT_TRUE(written.contains("DataFileName:" + EncodeCp932(QStringLiteral("C:\\計測.DTA")) +
-                                 "\r\n"));
+    EXPECT_TRUE(
+        written.contains("DataFileName:" + EncodeCp932(QStringLiteral("C:\\計測.DTA")) + "\r\n"));
     EXPECT_TRUE(written.contains("StartDateTime:" + time + "\r\n"));
 }
 

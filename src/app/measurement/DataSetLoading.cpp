@@ -8,8 +8,8 @@
 
 namespace korvex {
 
-bool LoadDataSet(const QString& path, LoadTarget target, TMeasureState& state,
-                 const TmyFile& files, const TmyFFT& fft, FileProblem* problem)
+bool LoadDataSet(const QString& path, LoadTarget target, TMeasureState& state, const TmyFile& files,
+                 const TmyFFT& fft, FileProblem* problem)
 {
     AnalysisSettings settings = state.settings;
     AutoSaveSettings autoSave = state.autoSave;

@@ -21,7 +21,7 @@ enum class LoadTarget
 // the data file name, and gets its code statistics; a reference keeps only its unit settings.
 // False leaves the state exactly as it was; `problem`, when given, learns why the file was
 // refused.
-bool LoadDataSet(const QString& path, LoadTarget target, TMeasureState& state,
-                 const TmyFile& files, const TmyFFT& fft, FileProblem* problem = nullptr);
+bool LoadDataSet(const QString& path, LoadTarget target, TMeasureState& state, const TmyFile& files,
+                 const TmyFFT& fft, FileProblem* problem = nullptr);
 
 } // namespace korvex
