@@ -13,6 +13,23 @@ namespace {
 constexpr qint64 kBufferSize = 65536;
 constexpr int kShownCharacters = 40;
 
+// What was found, as it can be shown on one line: the start of the text, with control
+// characters written as \xNN.
+QString shownText(std::string_view found)
+{
+    const QString text = DecodeCp932(found);
+    QString shown = QStringLiteral("");
+    for (const QChar c : text.left(kShownCharacters)) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    if (text.size() > kShownCharacters)
+        shown += QStringLiteral("...");
+    return shown;
+}
+
 } // namespace
 
 LineReader::LineReader(QIODevice& source)
@@ -122,12 +139,8 @@ bool LineReader::record(const QString& rule, std::string_view key, const std::st
         m_problem.rule += QStringLiteral("; the line is longer than %1 bytes and is read in "
                                          "pieces of that size")
                               .arg(kMaxPiece);
-    if (found) {
-        const QString text = DecodeCp932(*found);
-        m_problem.found = text.size() > kShownCharacters
-                              ? text.left(kShownCharacters) + QStringLiteral("...")
-                              : (text.isNull() ? QStringLiteral("") : text);
-    }
+    if (found)
+        m_problem.found = shownText(*found);
     return false;
 }
 

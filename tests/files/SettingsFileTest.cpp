@@ -310,6 +310,8 @@ TEST(SettingsFile, ReadingStopsAfterTheLastSection)
     EXPECT_EQ(problem.rule, QStringLiteral("the first line must be \"Korvexini\"; the line is "
                                            "longer than 255 bytes and is read in pieces of "
                                            "that size"));
+    EXPECT_TRUE(problem.found.startsWith(QStringLiteral("\\x00\\x00")))
+        << problem.found.toStdString();
     FileProblem folderProblem;
     EXPECT_FALSE(load(folder.root(), read, &folderProblem));
     EXPECT_TRUE(folderProblem.rule.startsWith(QStringLiteral("cannot be opened")))
