@@ -180,7 +180,7 @@ FtStatus SerialFtDriver::write(const uint8_t* bytes, uint32_t count, uint32_t& b
     // wait for written bytes also reads, and gives up while the receive bound is reached, so
     // the bytes are pushed out here and the wait is for the line to take more.
     const QDeadlineTimer limit(kWriteTimeoutMs);
-    while (m_port.bytesToWrite() > 0 && !limit.hasExpired()) {
+    while (m_port.isOpen() && m_port.bytesToWrite() > 0 && !limit.hasExpired()) {
         m_port.flush();
 #ifdef Q_OS_UNIX
         if (m_port.bytesToWrite() > 0) {
