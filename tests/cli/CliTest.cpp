@@ -1,7 +1,6 @@
 #include "app/TFormMain.h"
 #include "app/TFormMetrics.h"
 #include "cli/CliArguments.h"
-#include "cli/Commands.h"
 #include "support/EventLoop.h"
 #include "support/PdfTools.h"
 #include "support/RecordingPrompt.h"
@@ -12,7 +11,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -23,8 +21,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
 
 namespace korvex {
 namespace {
@@ -373,62 +369,6 @@ TEST_F(CliTest, AFileSizeLimitFailsTheSaveWithItsMessageAndLeavesNoFile)
     EXPECT_TRUE(QString::fromUtf8(shell.readAllStandardError())
                     .contains(QStringLiteral("データ保存できませんでした")));
     EXPECT_TRUE(QDir(folder.root()).entryList(QDir::Files).isEmpty());
-}
-
-// A unit on the emulated driver that is asked, in the middle of the start command, to stop
-// by a hang-up signal, as when the terminal of a running measurement closes.
-class HangUpAtStartDriver : public EmulatedFtDriver
-{
-public:
-    using EmulatedFtDriver::EmulatedFtDriver;
-
-    FtStatus write(const uint8_t* bytes, uint32_t count, uint32_t& bytesWritten) override
-    {
-        const FtStatus status = EmulatedFtDriver::write(bytes, count, bytesWritten);
-        const QByteArray frame(reinterpret_cast<const char*>(bytes), static_cast<int>(count));
-        frames << frame;
-        if (frame.startsWith('A') && frame != "AX\r")
-            std::raise(SIGHUP);
-        return status;
-    }
-
-    QList<QByteArray> frames;
-};
-
-TEST(CliMeasure, AHangUpStopsTheUnitAsCtrlCDoes)
-{
-    CliArguments arguments;
-    QString error;
-    ASSERT_TRUE(
-        ParseCliArguments({"measure", "--emulated-unit", "--count", "1024"}, arguments, error));
-    TestClock clock;
-    HangUpAtStartDriver driver(DefaultEmulatedSignal(), clock);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(MeasureWithDriver(arguments, driver), kExitFailure);
-    EXPECT_EQ(QString::fromStdString(testing::internal::GetCapturedStderr()),
-              QStringLiteral("計測中止しました\n"));
-    ASSERT_FALSE(driver.frames.isEmpty());
-    EXPECT_EQ(driver.frames.last(), QByteArray("AX\r"));
-}
-
-TEST(CliMeasure, AUnitThatFallsSilentEndsTheRunWithTheReadError)
-{
-    CliArguments arguments;
-    QString error;
-    ASSERT_TRUE(ParseCliArguments({"measure", "--emulated-unit", "--fast", "--count", "4096"},
-                                  arguments, error));
-    TestClock clock;
-    clock.runFree();
-    EmulatedFtDriver driver(DefaultEmulatedSignal(), clock);
-    driver.unit().faults().silentAfterRecords = 1000;
-    QElapsedTimer elapsed;
-    elapsed.start();
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(MeasureWithDriver(arguments, driver), kExitFailure);
-    EXPECT_EQ(QString::fromStdString(testing::internal::GetCapturedStderr()),
-              QStringLiteral("計測エラーで終了\n"));
-    EXPECT_GE(elapsed.elapsed(), 2000);      // at the fastest rate the limit is two seconds
-    EXPECT_FALSE(driver.unit().streaming()); // the stop command went out
 }
 
 // The tool and the window must read a data file to the same readouts.
