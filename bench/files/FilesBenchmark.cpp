@@ -71,7 +71,9 @@ struct Fixture
         autoSave.DataFileName = folder.filePath(QStringLiteral("bench.DTA"));
         fftSave.DataFileName = folder.filePath(QStringLiteral("bench.FFT"));
         TmyFile().SaveDataFile(kDataIdentity, unit, data, settings, autoSave);
-        ReadWholeFile(autoSave.DataFileName, dataFileBytes);
+        QFile saved(autoSave.DataFileName);
+        if (saved.open(QIODevice::ReadOnly))
+            dataFileBytes = saved.readAll();
     }
 
     YesPrompt prompt;
@@ -169,9 +171,7 @@ void Reference_LoadDataFile(benchmark::State& run)
     Fixture& f = fixture();
     TmyFile().SaveDataFile(kDataIdentity, f.unit, f.state.data, f.settings, f.autoSave);
     for (auto _ : run) {
-        QByteArray bytes;
-        if (!ReadWholeFile(f.autoSave.DataFileName, bytes) ||
-            !ReferenceReadDataFile(bytes, kDataIdentity, f.state.ref))
+        if (!ReferenceReadDataFile(f.autoSave.DataFileName, kDataIdentity, f.state.ref))
             run.SkipWithError("load failed");
     }
 }

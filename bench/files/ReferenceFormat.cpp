@@ -4,6 +4,8 @@
 #include "files/SettingsSections.h"
 #include "files/TextWriter.h"
 
+#include <QFile>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -71,18 +73,21 @@ QByteArray ReferenceFftFile(const QString& identity, const AdUnitSettings& unit,
     return out.bytes();
 }
 
-bool ReferenceReadDataFile(const QByteArray& bytes, const QString& identity, TMeasureData& data)
+bool ReferenceReadDataFile(const QString& path, const QString& identity, TMeasureData& data)
 {
     AdUnitSettings unit;
     AutoSaveSettings autoSave;
     AnalysisSettings settings;
-    LineReader in(bytes);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    LineReader in(file);
     std::string_view line;
     if (!ReadSettingsHead(in, identity, unit, autoSave, settings) || !in.ReadSettingLine(line) ||
         line != "D:")
         return false;
-    // The lines lie inside the byte array, which ends with a zero: strtol and strtod stop at
-    // the comma and the CR.
+    // The lines lie inside the reader's buffer, each followed by its CR LF: strtol and strtod
+    // stop at the comma and the CR.
     if (!in.ReadSettingLine(line) || line.substr(0, 8) != "ad_dnum:")
         return false;
     data.ad_dnum = static_cast<int32_t>(std::strtol(line.data() + 8, nullptr, 10));

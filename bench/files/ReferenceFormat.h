@@ -19,7 +19,7 @@ QByteArray ReferenceFftFile(const QString& identity, const AdUnitSettings& unit,
                             const TMeasureData& data, const AnalysisSettings& settings,
                             const AutoSaveSettings& autoSave);
 
-// Reads a data file's bytes into `data` (its arrays); false for a damaged file.
-bool ReferenceReadDataFile(const QByteArray& bytes, const QString& identity, TMeasureData& data);
+// Reads a data file into `data` (its arrays); false for a damaged file.
+bool ReferenceReadDataFile(const QString& path, const QString& identity, TMeasureData& data);
 
 } // namespace korvex::bench

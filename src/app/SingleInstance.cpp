@@ -50,10 +50,13 @@ QString SingleInstance::serverName() const
 
 bool SingleInstance::claim()
 {
-    if (!QDir().mkpath(m_folder))
+    m_lockUnwritable = !QDir().mkpath(m_folder);
+    if (m_lockUnwritable)
         return false;
-    if (!m_lock.tryLock(0))
+    if (!m_lock.tryLock(0)) {
+        m_lockUnwritable = m_lock.error() != QLockFile::LockFailedError;
         return false;
+    }
     // A socket left by a crashed instance would block listen(); the lock proves it is dead.
     QLocalServer::removeServer(serverName());
     m_server.setSocketOptions(QLocalServer::UserAccessOption);

@@ -23,6 +23,9 @@ public:
 
     // True when this process is the first instance; it then serves raise requests.
     bool claim();
+    // After a failed claim: true when the lock could not be written at all (a full disk, a
+    // file-size limit, a folder the user may not write), rather than held by another start.
+    bool lockUnwritable() const { return m_lockUnwritable; }
 
     // For a second start: tells the user and asks the running instance to raise its window.
     // Silent when no running window answers. Returns the exit code of the second start, 1.
@@ -39,6 +42,7 @@ private:
 
     QString m_folder;
     QLockFile m_lock;
+    bool m_lockUnwritable = false;
     QLocalServer m_server;
 };
 

@@ -262,9 +262,22 @@ void TFormMain::loadDefaults()
         applyDefaultSettings(records);
         return;
     }
-    records = SettingsRecords{};
-    applyDefaultSettings(records);
-    saveDefaults();
+    applyDefaultSettings(SettingsRecords{});
+    // An invalid file still holds the user's other settings: it is kept beside itself before
+    // the defaults replace it, and if that fails it is not replaced now.
+    QString backupPath;
+    switch (BackUpUnusableSettingsFile(m_options.settingsPath, backupPath)) {
+    case UnusableSettingsBackup::NoFile:
+        saveDefaults();
+        break;
+    case UnusableSettingsBackup::Kept:
+        m_status->ShowSettingsBackup(FileNameOf(backupPath));
+        saveDefaults();
+        break;
+    case UnusableSettingsBackup::Failed:
+        m_message->ShowSettingsSaveError();
+        break;
+    }
 }
 
 void TFormMain::applyDefaultSettings(const SettingsRecords& records)

@@ -3,6 +3,8 @@
 #include "app/SingleInstance.h"
 #include "app/TFormMain.h"
 #include "app/TerminationSignal.h"
+#include "files/Cp932.h"
+#include "files/FileStore.h"
 #include "graphs/DesignFont.h"
 #include "unit_link/DriverFactory.h"
 
@@ -21,6 +23,15 @@ int main(int argc, char* argv[])
     QtPrompt prompt;
     installPrompt(&prompt);
     CloseWindowsOnTerminationSignal();
+    ReportFileSizeLimitAsWriteError();
+    if (!IsCp932Available()) {
+        // Every file Korvex reads or writes is code page 932 text.
+        const QString text = QStringLiteral("コードページ932 (Shift-JIS) の文字コード変換がないため"
+                                            "起動できません (Qt に ICU が必要です)");
+        std::fprintf(stderr, "korvex: %s\n", qUtf8Printable(text));
+        prompt.message(ProgramCaption(), text, PromptIcon::Error);
+        return 1;
+    }
 
     QString argumentError;
     const std::unique_ptr<FtDriver> driver =
@@ -32,8 +43,15 @@ int main(int argc, char* argv[])
 
     try {
         SingleInstance instance;
-        if (!instance.claim())
-            return instance.handleSecondStart(prompt);
+        if (!instance.claim()) {
+            if (!instance.lockUnwritable())
+                return instance.handleSecondStart(prompt);
+            const QString text = QStringLiteral("ロックファイル ") + instance.lockPath() +
+                                 QStringLiteral(" を書き込めないため起動できません");
+            std::fprintf(stderr, "korvex: %s\n", qUtf8Printable(text));
+            prompt.message(ProgramCaption(), text, PromptIcon::Error);
+            return 1;
+        }
 
         MainWindowOptions options;
         options.settingsPath = DefaultSettingsPath();

@@ -18,10 +18,11 @@ constexpr const char* kUsage =
     "                     SFDR, ENOB, noise, noise density, code noise and resolutions).\n"
     "      --json         prints the readouts (and the metrics) as one JSON object in SI\n"
     "                     units instead; a metric that does not apply is null.\n"
+    "      A refused file gets Korvex's message and the line, key and rule that failed.\n"
     "\n"
     "  korvex-cli check-settings FILE.prf\n"
     "      Reads a settings file as Korvex does when the user opens one and prints the\n"
-    "      settings found, or the reason it was refused.\n"
+    "      settings found, or Korvex's message and the line, key and rule that failed.\n"
     "\n"
     "  korvex-cli measure [options]\n"
     "      Runs one measurement on the KVX2200M (the first FTDI serial port) and prints the\n"
@@ -37,7 +38,10 @@ constexpr const char* kUsage =
     "      --out OUT.DTA             save the data file as the automatic save writes it\n"
     "      --fft OUT.FFT             also write the spectrum table\n"
     "      --metrics, --json         as for analyse\n"
-    "      Ctrl-C stops the unit and ends the measurement without data.\n"
+    "      Only the files named here are written: a settings file's automatic save is not\n"
+    "      followed. Ctrl-C (or SIGTERM, SIGHUP) stops the unit and ends the measurement\n"
+    "      without data; a unit that sends nothing for ten sample periods (at least two\n"
+    "      seconds) ends it with the read error.\n"
     "\n"
     "  korvex-cli report IN.DTA --pdf OUT.pdf [--landscape] [--ref REF.DTA]\n"
     "      Loads a data file (and a reference drawn over it) as Korvex's load commands do and\n"
@@ -91,15 +95,8 @@ bool parseMeasureOption(const QStringList& arguments, int& index, CliArguments& 
 {
     const QString& argument = arguments[index];
     QString value;
-    if (argument == QStringLiteral("--emulated-unit")) {
-        parsed.emulatedUnit = true;
-        return true;
-    }
-    if (argument.startsWith(QStringLiteral("--emulated-unit="))) {
-        parsed.emulatedUnit = true;
-        parsed.emulatedSignal = argument.mid(QStringLiteral("--emulated-unit=").size());
-        return true;
-    }
+    if (IsEmulatedUnitSwitch(argument))
+        return ParseEmulatedUnitSwitch(argument, parsed.unit, error);
     if (argument == QStringLiteral("--fast")) {
         parsed.fast = true;
         return true;
@@ -145,6 +142,18 @@ bool parseMeasureOption(const QStringList& arguments, int& index, CliArguments& 
     return false;
 }
 
+// Korvex keeps every name it writes in code page 932, as its files store them (a data or FFT
+// file holds its own path); a name the code page cannot hold would come back as another name.
+bool checkWrittenName(const QString& option, const QString& path, QString& error)
+{
+    if (IsCp932Encodable(path))
+        return true;
+    error = QStringLiteral("%1: \"%2\" has characters that code page 932 (Shift-JIS) cannot "
+                           "hold; Korvex's files record the name in that code page")
+                .arg(option, path);
+    return false;
+}
+
 bool parseReport(const QStringList& arguments, CliArguments& parsed, QString& error)
 {
     parsed.command = CliArguments::Command::Report;
@@ -167,13 +176,7 @@ bool parseReport(const QStringList& arguments, CliArguments& parsed, QString& er
         error = QStringLiteral("report takes a data file and --pdf OUT.pdf");
         return false;
     }
-    // Korvex keeps every name it handles in code page 932, as its files store them.
-    if (!IsCp932Encodable(parsed.pdfFile)) {
-        error = QStringLiteral("--pdf: the name ") + parsed.pdfFile +
-                QStringLiteral(" has characters that code page 932 cannot hold");
-        return false;
-    }
-    return true;
+    return checkWrittenName(QStringLiteral("--pdf"), parsed.pdfFile, error);
 }
 
 } // namespace
@@ -220,7 +223,7 @@ bool ParseCliArguments(const QStringList& arguments, CliArguments& parsed, QStri
             error = QStringLiteral("analyse takes a data file");
             return false;
         }
-        return true;
+        return checkWrittenName(QStringLiteral("--fft"), parsed.fftFile, error);
     }
     if (command == QStringLiteral("measure")) {
         parsed.command = CliArguments::Command::Measure;
@@ -233,11 +236,12 @@ bool ParseCliArguments(const QStringList& arguments, CliArguments& parsed, QStri
             else if (!parseMeasureOption(arguments, i, parsed, error))
                 return false;
         }
-        if (parsed.fast && !parsed.emulatedUnit) {
+        if (parsed.fast && !parsed.unit.emulated) {
             error = QStringLiteral("--fast only applies to the emulated unit");
             return false;
         }
-        return true;
+        return checkWrittenName(QStringLiteral("--out"), parsed.dataFile, error) &&
+               checkWrittenName(QStringLiteral("--fft"), parsed.fftFile, error);
     }
     if (command == QStringLiteral("report"))
         return parseReport(arguments, parsed, error);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "unit_link/DriverFactory.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -34,9 +36,8 @@ struct CliArguments
     // measure
     QString settingsFile; // --settings
     QString dataFile;     // --out
-    bool emulatedUnit = false;
-    QString emulatedSignal; // --emulated-unit=SIGNAL; empty for the default signal
-    bool fast = false;      // the emulated unit's clock runs free
+    DriverChoice unit;    // the real unit, or --emulated-unit[=SIGNAL]
+    bool fast = false;    // the emulated unit's clock runs free
     std::optional<int32_t> rateIndex;
     std::optional<bool> sinc3;
     std::optional<int32_t> channel;
@@ -44,7 +45,8 @@ struct CliArguments
 };
 
 // Parses the arguments after the program name; false with `error` set for arguments that do
-// not form a command.
+// not form a command. A file the tool is to write must have a name that code page 932 can
+// hold, as the files record it.
 bool ParseCliArguments(const QStringList& arguments, CliArguments& parsed, QString& error);
 
 // The text of --help.

@@ -9,6 +9,8 @@
 #include "cli/Console.h"
 #include "cli/ResultOutput.h"
 #include "core/MeasureState.h"
+#include "files/FileIdentities.h"
+#include "files/FileProblem.h"
 #include "files/TmyFile.h"
 #include "graphs/PeakReadoutText.h"
 #include "messages/TmyMessage.h"
@@ -22,10 +24,13 @@
 #include "unit_link/RateTables.h"
 #include "unit_link/TADC.h"
 
+#include <QElapsedTimer>
 #include <QPrinter>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <memory>
 
@@ -55,7 +60,15 @@ bool saveFftFile(const TMeasureState& state, const QString& path)
     return false;
 }
 
-// Ctrl-C during a measurement: the unit is told to stop before the tool ends.
+// After Korvex's own message for a refused file, the tool says where and why.
+void printProblem(const QString& path, const FileProblem& problem)
+{
+    if (problem.isSet())
+        PrintError(QStringLiteral("korvex-cli: %1: %2\n").arg(path, problem.Describe()));
+}
+
+// Ctrl-C, SIGTERM or SIGHUP during a measurement: the unit is told to stop before the tool
+// ends.
 std::atomic<bool> g_interrupted{false};
 
 void onInterrupt(int)
@@ -63,16 +76,29 @@ void onInterrupt(int)
     g_interrupted = true;
 }
 
+// How long a running measurement waits for the next records before it counts the unit as
+// gone: ten sample periods, at least two seconds.
+qint64 silenceLimitMs(const AdUnitSettings& unit)
+{
+    constexpr qint64 kAtLeastMs = 2000;
+    const double tenPeriods = 10.0 * static_cast<double>(TADC::RatePeriod(unit.spsSel, unit.sinc3));
+    return std::max(kAtLeastMs, static_cast<qint64>(std::ceil(tenPeriods)));
+}
+
 bool applyMeasureSettings(const CliArguments& arguments, TMeasureState& state)
 {
     SettingsRecords records;
+    FileProblem problem;
     if (!arguments.settingsFile.isEmpty() &&
-        !ReadSettingsFileForUse(TmyFile(), arguments.settingsFile, records)) {
+        !ReadSettingsFileForUse(TmyFile(), arguments.settingsFile, records, &problem)) {
         messages().ShowSettingsFileInvalid();
+        printProblem(arguments.settingsFile, problem);
         return false;
     }
     state.settings = records.settings;
-    state.autoSave = records.autoSave;
+    // The tool writes only the files named on its command line: the automatic save a
+    // settings file asks for is not followed.
+    state.autoSave = AutoSaveSettings{};
     state.adSettingsEdit = records.unit;
     if (arguments.rateIndex)
         state.adSettingsEdit.spsSel = *arguments.rateIndex;
@@ -98,19 +124,10 @@ bool applyMeasureSettings(const CliArguments& arguments, TMeasureState& state)
 // clock that runs free.
 std::unique_ptr<FtDriver> createDriver(const CliArguments& arguments, TestClock& freeClock)
 {
-    if (!arguments.emulatedUnit)
-        return CreateFtDriver(DriverChoice{});
-    EmulatedSignal signal = DefaultEmulatedSignal();
-    QString error;
-    if (!arguments.emulatedSignal.isEmpty() &&
-        !ParseEmulatedSignal(arguments.emulatedSignal, signal, error)) {
-        PrintError(QStringLiteral("korvex-cli: --emulated-unit: ") + error + QLatin1Char('\n'));
-        return nullptr;
-    }
-    if (!arguments.fast)
-        return std::make_unique<EmulatedFtDriver>(signal);
+    if (!arguments.unit.emulated || !arguments.fast)
+        return CreateFtDriver(arguments.unit);
     freeClock.runFree();
-    return std::make_unique<EmulatedFtDriver>(signal, freeClock);
+    return std::make_unique<EmulatedFtDriver>(arguments.unit.signal, freeClock);
 }
 
 } // namespace
@@ -118,8 +135,10 @@ std::unique_ptr<FtDriver> createDriver(const CliArguments& arguments, TestClock&
 int CheckSettingsCommand(const CliArguments& arguments)
 {
     SettingsRecords records;
-    if (!ReadSettingsFileForUse(TmyFile(), arguments.input, records)) {
+    FileProblem problem;
+    if (!ReadSettingsFileForUse(TmyFile(), arguments.input, records, &problem)) {
         messages().ShowSettingsFileInvalid();
+        printProblem(arguments.input, problem);
         return kExitFailure;
     }
     PrintOut(SettingsFileText(records));
@@ -130,8 +149,10 @@ int AnalyseCommand(const CliArguments& arguments)
 {
     TMeasureState state;
     const TmyFFT fft(state.settings);
-    if (!LoadDataSet(arguments.input, LoadTarget::Measurement, state, TmyFile(), fft)) {
+    FileProblem problem;
+    if (!LoadDataSet(arguments.input, LoadTarget::Measurement, state, TmyFile(), fft, &problem)) {
         messages().ShowDataFileInvalid();
+        printProblem(arguments.input, problem);
         return kExitFailure;
     }
     PrintResults(state, resultOptions(arguments));
@@ -142,24 +163,28 @@ int AnalyseCommand(const CliArguments& arguments)
 
 int MeasureCommand(const CliArguments& arguments)
 {
+    TestClock freeClock;
+    const std::unique_ptr<FtDriver> driver = createDriver(arguments, freeClock);
+    return MeasureWithDriver(arguments, *driver);
+}
+
+int MeasureWithDriver(const CliArguments& arguments, FtDriver& driver)
+{
     TMeasureState state;
     if (!applyMeasureSettings(arguments, state))
         return kExitFailure;
-    TestClock freeClock;
-    const std::unique_ptr<FtDriver> driver = createDriver(arguments, freeClock);
-    if (!driver)
-        return kExitUsage;
 
     const TmyFFT fft(state.settings);
     const TmyFile files;
-    TADC unit(*driver);
+    TADC unit(driver);
     ConsolePanels panels;
     TmyStatus status(panels, UnitName(), 2);
     ConsoleView view;
     MeasurementRun run(state, unit, fft, files, messages(), status, view);
 
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
+    g_interrupted = false;
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+        std::signal(signalNumber, onInterrupt);
     if (!run.Start()) {
         // Some refusals are silent in the window (the unit answered, but not as expected);
         // here the tool has to say why it failed.
@@ -168,6 +193,11 @@ int MeasureCommand(const CliArguments& arguments)
         unit.CloseUnit();
         return kExitFailure;
     }
+    // A script must never hang on a unit that has gone silent: after the silence limit the
+    // run ends as a failed read does.
+    const qint64 silenceLimit = silenceLimitMs(state.adSettings);
+    QElapsedTimer sinceRecords;
+    sinceRecords.start();
     while (state.measuring) {
         if (g_interrupted) {
             run.UserStop();
@@ -176,8 +206,14 @@ int MeasureCommand(const CliArguments& arguments)
             unit.CloseUnit();
             return kExitFailure;
         }
-        if (run.Poll() == MeasurementRun::PollResult::Waiting && !arguments.fast)
+        const MeasurementRun::PollResult result = run.Poll();
+        if (result != MeasurementRun::PollResult::Waiting) {
+            sinceRecords.start();
+        } else if (sinceRecords.elapsed() > silenceLimit) {
+            run.EndWithReadError();
+        } else if (!arguments.fast) {
             QThread::msleep(static_cast<unsigned long>(run.msPerPoll()));
+        }
     }
     view.finishProgress();
     unit.CloseUnit();

@@ -2,6 +2,7 @@
 
 namespace korvex {
 
+class FtDriver;
 struct CliArguments;
 
 // The commands of korvex-cli; each answers the process exit code.
@@ -10,6 +11,9 @@ int CheckSettingsCommand(const CliArguments& arguments);
 int MeasureCommand(const CliArguments& arguments);
 // Needs a QApplication: the report is drawn through the window's graph labels.
 int ReportCommand(const CliArguments& arguments);
+// The measurement on a given driver (the unit the arguments name is not looked at); for
+// MeasureCommand and for tests that need a unit with faults.
+int MeasureWithDriver(const CliArguments& arguments, FtDriver& driver);
 
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;

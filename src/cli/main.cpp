@@ -1,6 +1,8 @@
 #include "cli/CliArguments.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "files/Cp932.h"
+#include "files/FileStore.h"
 #include "graphs/DesignFont.h"
 
 #include <QApplication>
@@ -44,6 +46,13 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("korvex-cli"));
     CliPrompt prompt;
     installPrompt(&prompt);
+    ReportFileSizeLimitAsWriteError();
+    if (!IsCp932Available()) {
+        PrintError(QStringLiteral("korvex-cli: this system's Qt cannot convert code page 932 "
+                                  "(Shift-JIS) text, which every Korvex file is; install Qt "
+                                  "with ICU\n"));
+        return kExitFailure;
+    }
 
     CliArguments arguments;
     QString error;

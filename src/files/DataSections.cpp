@@ -28,14 +28,16 @@ char* endLine(char* out)
     return out + 2;
 }
 
-// Reads the count or step line: a line with `key` must pass `parse`; a line with another key
-// is passed over and the field keeps its value.
+// Reads the count or step line: a line with `key` must pass `parse` (which records why it
+// did not); a line with another key is passed over and the field keeps its value.
 template <typename Parse>
 bool readKeyLineOrPassOver(LineReader& in, std::string_view key, Parse parse)
 {
     std::string_view line;
     if (!in.ReadSettingLine(line))
-        return false;
+        return in.refuse(
+            QStringLiteral("the file ends here, before \"%1\"")
+                .arg(QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size()))));
     const KeyValue kv = SplitAtColon(line);
     return kv.key != key || parse(kv.value);
 }
@@ -68,25 +70,30 @@ void WriteDataSection(TextWriter& out, const TMeasureData& data)
 bool ReadDataSection(LineReader& in, TMeasureData& data)
 {
     std::string_view line;
-    if (!in.ReadSettingLine(line) || line != "D:")
-        return false;
+    if (!in.ReadSettingLine(line))
+        return in.refuse(QStringLiteral("the file ends here, before \"D:\""));
+    if (line != "D:")
+        return in.refuseLine(line, QStringLiteral("\"D:\" must follow \"GEND:\""));
 
-    const bool countRead = readKeyLineOrPassOver(in, "ad_dnum:", [&data](std::string_view value) {
+    const bool countRead = readKeyLineOrPassOver(in, "ad_dnum:", [&](std::string_view value) {
         int32_t count = 0;
         if (!ParseInteger(value, count) || !IsSelectableDataCount(count))
-            return false;
+            return in.refuseValue("ad_dnum:", value, SelectableCountsRule());
         data.ad_dnum = count;
         return true;
     });
+    if (!countRead)
+        return false;
     // A passed-over count line leaves the count the record had; an empty record or a count
     // the analysis cannot use is refused rather than loaded.
-    if (!countRead || !IsSelectableDataCount(data.ad_dnum))
-        return false;
+    if (!IsSelectableDataCount(data.ad_dnum))
+        return in.refuse(QStringLiteral("\"ad_dnum:\" with the sample count is expected here"));
 
-    const bool stepRead = readKeyLineOrPassOver(in, "deltaF:", [&data](std::string_view value) {
+    const bool stepRead = readKeyLineOrPassOver(in, "deltaF:", [&](std::string_view value) {
         float step = 0.0f;
         if (!ParseSingle(value, step) || !(step > 0.0f))
-            return false;
+            return in.refuseValue("deltaF:", value,
+                                  QStringLiteral("a frequency step above 0 is expected"));
         data.deltaF = step;
         return true;
     });
@@ -94,8 +101,15 @@ bool ReadDataSection(LineReader& in, TMeasureData& data)
         return false;
 
     for (int32_t i = 0; i < data.ad_dnum; ++i) {
-        if (!in.ReadSettingLine(line) || !readSampleLine(line, data.codes[i], data.volts[i]))
-            return false;
+        if (!in.ReadSettingLine(line))
+            return in.refuse(QStringLiteral("the file ends here, after %1 of %2 samples")
+                                 .arg(i)
+                                 .arg(data.ad_dnum));
+        if (!readSampleLine(line, data.codes[i], data.volts[i]))
+            return in.refuseLine(line, QStringLiteral("sample %1 of %2: a code, a comma and a "
+                                                      "voltage are expected")
+                                           .arg(i + 1)
+                                           .arg(data.ad_dnum));
     }
     return true;
 }

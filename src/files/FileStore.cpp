@@ -1,15 +1,22 @@
 #include "files/FileStore.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace korvex {
 namespace {
+
+constexpr int kMaxLinkDepth = 40; // as the kernel follows them
+constexpr size_t kCopyChunk = 65536;
+
+// Writes the whole content to a file descriptor; false on any failure.
+using ContentWriter = std::function<bool(int fd)>;
 
 // Writes every byte or reports failure; a short write (disk full, file too large) is a
 // failure, not a partial success.
@@ -27,6 +34,44 @@ bool writeAll(int fd, const char* data, size_t size)
     return true;
 }
 
+QByteArray folderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+// The file a path names once every symbolic link on the way is followed (a relative link is
+// taken from the link's own folder); empty for a loop of links.
+QByteArray followLinks(QByteArray path)
+{
+    for (int depth = 0; depth <= kMaxLinkDepth; ++depth) {
+        struct stat link = {};
+        if (::lstat(path.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+            return path;
+        QByteArray target(4096, '\0');
+        const ssize_t length =
+            ::readlink(path.constData(), target.data(), static_cast<size_t>(target.size()));
+        if (length < 0 || length >= target.size())
+            return {};
+        target.truncate(length);
+        path = target.startsWith('/') ? target : folderOf(path) + '/' + target;
+    }
+    return {};
+}
+
+bool isProtected(const QByteArray& target)
+{
+    struct stat file = {};
+    if (::stat(target.constData(), &file) != 0)
+        return errno != ENOENT; // a new file is not protected; one we cannot even look at is
+    if (!S_ISREG(file.st_mode))
+        return true;
+    return ::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0 ||
+           (file.st_mode & 0222) == 0;
+}
+
 // New files get the usual permissions (0666 less the umask); a replaced file keeps its own.
 mode_t modeFor(const QByteArray& target)
 {
@@ -40,38 +85,42 @@ mode_t modeFor(const QByteArray& target)
 
 void syncFolderOf(const QByteArray& target)
 {
-    const QByteArray folder =
-        QFile::encodeName(QFileInfo(QFile::decodeName(target)).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY);
+    const int fd = ::open(folderOf(target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
 
-} // namespace
-
-bool ReadWholeFile(const QString& path, QByteArray& bytes)
+// The file itself is rewritten: its room is reserved before the first byte changes, so a
+// full disk or a size limit fails while the old content is still whole.
+bool writeInPlace(const QByteArray& target, qint64 size, const ContentWriter& writeContent)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(target.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    bytes = file.readAll();
-    return file.error() == QFileDevice::NoError;
+    const int reserved = size > 0 ? ::posix_fallocate(fd, 0, size) : 0;
+    const bool written =
+        reserved == 0 && writeContent(fd) && ::ftruncate(fd, size) == 0 && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && written;
 }
 
-bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
+bool writeReplacing(const QString& path, qint64 size, const ContentWriter& writeContent)
 {
     if (path.isEmpty())
         return false;
-    const QByteArray target = QFile::encodeName(path);
+    const QByteArray target = followLinks(QFile::encodeName(path));
+    if (target.isEmpty() || isProtected(target))
+        return false;
     QByteArray temporary = target + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    const bool written = ::fchmod(fd, modeFor(target)) == 0 &&
-                         writeAll(fd, bytes.constData(), static_cast<size_t>(bytes.size())) &&
-                         ::fsync(fd) == 0;
+    if (fd < 0) {
+        // A folder that takes no new file may still hold a file this user may write.
+        const bool folderClosed = errno == EACCES || errno == EPERM;
+        return folderClosed && ::access(target.constData(), F_OK) == 0 &&
+               writeInPlace(target, size, writeContent);
+    }
+    const bool written = ::fchmod(fd, modeFor(target)) == 0 && writeContent(fd) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(temporary.constData(), target.constData()) != 0) {
         ::unlink(temporary.constData());
@@ -79,6 +128,57 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
     }
     syncFolderOf(target);
     return true;
+}
+
+} // namespace
+
+bool OpenForReading(QFile& file, QString& reason)
+{
+    if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return true;
+    reason = file.errorString();
+    return false;
+}
+
+bool IsWriteProtected(const QString& path)
+{
+    const QByteArray target = followLinks(QFile::encodeName(path));
+    return target.isEmpty() || isProtected(target);
+}
+
+bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
+{
+    return writeReplacing(path, bytes.size(), [&bytes](int fd) {
+        return writeAll(fd, bytes.constData(), static_cast<size_t>(bytes.size()));
+    });
+}
+
+bool CopyFileAtomically(const QString& from, const QString& to)
+{
+    const int source = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        return false;
+    struct stat original = {};
+    const bool copied = ::fstat(source, &original) == 0 && S_ISREG(original.st_mode) &&
+                        writeReplacing(to, original.st_size, [source](int fd) {
+                            char chunk[kCopyChunk];
+                            for (;;) {
+                                const ssize_t got = ::read(source, chunk, sizeof chunk);
+                                if (got < 0 && errno == EINTR)
+                                    continue;
+                                if (got <= 0)
+                                    return got == 0;
+                                if (!writeAll(fd, chunk, static_cast<size_t>(got)))
+                                    return false;
+                            }
+                        });
+    ::close(source);
+    return copied;
+}
+
+void ReportFileSizeLimitAsWriteError()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace korvex

@@ -3,14 +3,33 @@
 #include <QByteArray>
 #include <QString>
 
+class QFile;
+
 namespace korvex {
 
-// Reads a whole file; false when it does not exist or cannot be read.
-bool ReadWholeFile(const QString& path, QByteArray& bytes);
+// Opens a file for reading through a stream (unbuffered: the readers keep their own buffer).
+// False with the reason in `reason` when it does not exist, cannot be read or is a folder.
+bool OpenForReading(QFile& file, QString& reason);
+
+// True when an existing target may not be written by this user: the user lacks write
+// permission, the file has no write permission for anyone (which would not stop root), or it
+// is not a plain file at all. A symbolic link is judged by the file it names.
+bool IsWriteProtected(const QString& path);
 
 // Writes a file so that it is either completely replaced or left as it was: the bytes go to a
-// temporary file beside the target, are flushed to disk, and only then replace the target.
-// False when anything fails on the way (the target is then untouched).
+// temporary file beside the target, are flushed to disk, and only then replace the target,
+// keeping its permissions. A symbolic link stays a link: the file it names is replaced.
+// Where the folder cannot take a new file but the file itself may be written, the file is
+// written in place instead; its room is reserved first, so a full disk or a size limit still
+// fails before any old byte is changed. False when anything fails on the way (a write-
+// protected target included); no temporary file is left behind.
 bool WriteFileAtomically(const QString& path, const QByteArray& bytes);
+
+// Copies a file as WriteFileAtomically writes one, without reading it whole into memory.
+bool CopyFileAtomically(const QString& from, const QString& to);
+
+// A write beyond the file-size limit (ulimit -f) would end the process with SIGXFSZ; after
+// this call such a write fails instead and is reported like a full disk. Called once at start.
+void ReportFileSizeLimitAsWriteError();
 
 } // namespace korvex

@@ -1,18 +1,73 @@
 #include "files/LineReader.h"
 
+#include "files/Cp932.h"
+
+#include <QIODevice>
+
 #include <algorithm>
 #include <cstring>
 
 namespace korvex {
+namespace {
 
-LineReader::LineReader(const QByteArray& bytes)
-    : m_pos(bytes.constData()), m_end(bytes.constData() + bytes.size())
+constexpr qint64 kBufferSize = 65536;
+constexpr int kShownCharacters = 40;
+
+// What was found, as it can be shown on one line: the start of the text, with control
+// characters written as \xNN.
+QString shownText(std::string_view found)
 {
+    const QString text = DecodeCp932(found);
+    QString shown = QStringLiteral("");
+    for (const QChar c : text.left(kShownCharacters)) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    if (text.size() > kShownCharacters)
+        shown += QStringLiteral("...");
+    return shown;
+}
+
+} // namespace
+
+LineReader::LineReader(QIODevice& source)
+    : m_source(source), m_buffer(std::make_unique<char[]>(kBufferSize)), m_pos(m_buffer.get()),
+      m_end(m_buffer.get())
+{
+}
+
+LineReader::~LineReader() = default;
+
+bool LineReader::fill()
+{
+    qint64 have = m_end - m_pos;
+    if (m_atEnd || have > kMaxPiece)
+        return true;
+    std::memmove(m_buffer.get(), m_pos, static_cast<size_t>(have));
+    m_pos = m_buffer.get();
+    while (have < kBufferSize) {
+        const qint64 got = m_source.read(m_buffer.get() + have, kBufferSize - have);
+        if (got < 0) {
+            m_end = m_pos + have;
+            m_atEnd = true;
+            refuse(QStringLiteral("the file cannot be read (%1)").arg(m_source.errorString()));
+            return false;
+        }
+        if (got == 0) {
+            m_atEnd = true;
+            break;
+        }
+        have += got;
+    }
+    m_end = m_pos + have;
+    return true;
 }
 
 bool LineReader::ReadSettingLine(std::string_view& line)
 {
-    while (m_pos < m_end) {
+    while (fill() && m_pos < m_end) {
         // The files are written in text mode, where CR LF counts as the one byte LF: a line
         // of 254 characters and CR LF still comes out whole.
         const size_t remaining = static_cast<size_t>(m_end - m_pos);
@@ -28,6 +83,12 @@ bool LineReader::ReadSettingLine(std::string_view& line)
         }
         const char* end = lineFeed ? lineFeed + 1 : begin + std::min<size_t>(remaining, kMaxPiece);
         m_pos = end;
+        m_lineNumber = m_nextLine;
+        const bool lineGoesOn = !lineFeed && m_pos < m_end;
+        m_inLongLine = m_lineGoesOn || lineGoesOn;
+        m_lineGoesOn = lineGoesOn;
+        if (lineFeed)
+            ++m_nextLine;
         if (*begin == ';')
             continue;
 
@@ -49,6 +110,37 @@ bool LineReader::ReadSettingLine(std::string_view& line)
         }
         return true;
     }
+    return false;
+}
+
+bool LineReader::refuse(const QString& rule)
+{
+    return record(rule, {}, nullptr);
+}
+
+bool LineReader::refuseLine(std::string_view line, const QString& rule)
+{
+    return record(rule, {}, &line);
+}
+
+bool LineReader::refuseValue(std::string_view key, std::string_view value, const QString& rule)
+{
+    return record(rule, key, &value);
+}
+
+bool LineReader::record(const QString& rule, std::string_view key, const std::string_view* found)
+{
+    if (m_problem.isSet())
+        return false;
+    m_problem.line = m_lineNumber;
+    m_problem.key = DecodeCp932(key);
+    m_problem.rule = rule;
+    if (m_inLongLine)
+        m_problem.rule += QStringLiteral("; the line is longer than %1 bytes and is read in "
+                                         "pieces of that size")
+                              .arg(kMaxPiece);
+    if (found)
+        m_problem.found = shownText(*found);
     return false;
 }
 

@@ -24,19 +24,27 @@ std::string_view flagText(uint8_t flag)
     return flag != 0 ? "1" : "0";
 }
 
+QString quoted(std::string_view text)
+{
+    return QLatin1Char('"') +
+           QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())) + QLatin1Char('"');
+}
+
 bool findSection(LineReader& in, std::string_view name)
 {
     std::string_view line;
     for (int i = 0; i < kSectionSearchLines; ++i) {
         if (!in.ReadSettingLine(line))
-            return false;
+            return in.refuse(QStringLiteral("the file ends here, before ") + quoted(name));
         if (line == name)
             return true;
     }
-    return false;
+    return in.refuse(quoted(name) +
+                     QStringLiteral(" is expected within %1 lines").arg(kSectionSearchLines));
 }
 
-// Reads one section; handleKey answers false for a value that fails its check.
+// Reads one section; handleKey answers false (with the reason recorded) for a value that
+// fails its check.
 template <typename KeyHandler>
 bool readSection(LineReader& in, std::string_view name, std::string_view endLine, Overlong overlong,
                  KeyHandler handleKey)
@@ -46,29 +54,40 @@ bool readSection(LineReader& in, std::string_view name, std::string_view endLine
     std::string_view line;
     for (int i = 0; i < kSectionMaxLines; ++i) {
         if (!in.ReadSettingLine(line))
-            return false;
+            return in.refuse(QStringLiteral("the file ends here, before ") + quoted(endLine));
         if (line == endLine)
             return true;
         const KeyValue kv = SplitAtColon(line);
         if (!handleKey(kv.key, kv.value))
             return false;
     }
-    return overlong == Overlong::Accept;
+    return overlong == Overlong::Accept ||
+           in.refuse(quoted(endLine) +
+                     QStringLiteral(" is expected within %1 lines").arg(kSectionMaxLines));
 }
 
-bool readIntegerIn(std::string_view value, int32_t low, int32_t high, int32_t& field)
+bool readIntegerIn(LineReader& in, std::string_view key, std::string_view value, int32_t low,
+                   int32_t high, int32_t& field)
 {
     int32_t number = 0;
     if (!ParseInteger(value, number) || number < low || number > high)
-        return false;
+        return in.refuseValue(key, value,
+                              QStringLiteral("an integer %1..%2 is expected").arg(low).arg(high));
     field = number;
     return true;
 }
 
-bool readFlag(std::string_view value, uint8_t& field)
+bool readAnyInteger(LineReader& in, std::string_view key, std::string_view value, int32_t& field)
+{
+    if (!ParseInteger(value, field))
+        return in.refuseValue(key, value, QStringLiteral("an integer is expected"));
+    return true;
+}
+
+bool readFlag(LineReader& in, std::string_view key, std::string_view value, uint8_t& field)
 {
     if (value != "0" && value != "1")
-        return false;
+        return in.refuseValue(key, value, QStringLiteral("0 or 1 is expected"));
     field = value == "1" ? 1 : 0;
     return true;
 }
@@ -88,8 +107,8 @@ void WriteAutoSaveSection(TextWriter& out, const AutoSaveSettings& autoSave)
 {
     out.line("F:");
     out.line("fSaveDataFile:", flagText(autoSave.fSaveDataFile));
-    out.encodedLine("DataFileName:", autoSave.DataFileName);
-    out.encodedLine("StartDateTime:", autoSave.StartDateTime);
+    out.keptLine("DataFileName:", autoSave.DataFileName);
+    out.keptLine("StartDateTime:", autoSave.StartDateTime);
     out.line("FEND:");
 }
 
@@ -119,33 +138,35 @@ void WriteDisplaySection(TextWriter& out, const AnalysisSettings& s)
 
 bool ReadUnitSection(LineReader& in, AdUnitSettings& unit)
 {
-    return readSection(in, "A:", "AEND:", Overlong::Accept,
-                       [&unit](std::string_view key, std::string_view value) {
-                           if (key == "spsSel:")
-                               return readIntegerIn(value, 0, kRateIndexCount - 1, unit.spsSel);
-                           if (key == "sinc3:") {
-                               double number = 0.0;
-                               if (!ParseDecimal(value, number))
-                                   return false;
-                               unit.sinc3 = number == 1.0;
-                               return true;
-                           }
-                           if (key == "ch_sel:")
-                               return readIntegerIn(value, 0, 1, unit.ch_sel);
-                           return true;
-                       });
+    return readSection(
+        in, "A:", "AEND:", Overlong::Accept, [&](std::string_view key, std::string_view value) {
+            if (key == "spsSel:")
+                return readIntegerIn(in, key, value, 0, kRateIndexCount - 1, unit.spsSel);
+            if (key == "sinc3:") {
+                double number = 0.0;
+                if (!ParseDecimal(value, number))
+                    return in.refuseValue(key, value,
+                                          QStringLiteral("a decimal number is expected"));
+                unit.sinc3 = number == 1.0;
+                return true;
+            }
+            if (key == "ch_sel:")
+                return readIntegerIn(in, key, value, 0, 1, unit.ch_sel);
+            return true;
+        });
 }
 
 bool ReadAutoSaveSection(LineReader& in, AutoSaveSettings& autoSave)
 {
     return readSection(in, "F:", "FEND:", Overlong::Accept,
-                       [&autoSave](std::string_view key, std::string_view value) {
+                       [&](std::string_view key, std::string_view value) {
                            if (key == "fSaveDataFile:")
-                               return readFlag(value, autoSave.fSaveDataFile);
+                               return readFlag(in, key, value, autoSave.fSaveDataFile);
+                           // Both texts are written to later files: they keep their bytes.
                            if (key == "DataFileName:")
-                               autoSave.DataFileName = DecodeCp932(value);
+                               autoSave.DataFileName = DecodeKeepingBytes(value);
                            else if (key == "StartDateTime:")
-                               autoSave.StartDateTime = DecodeCp932(value);
+                               autoSave.StartDateTime = DecodeKeepingBytes(value);
                            return true;
                        });
 }
@@ -155,48 +176,57 @@ bool ReadDisplaySection(LineReader& in, AnalysisSettings& s)
     // Beyond the ranges the file format itself defines, a data count must be one of the
     // nine selectable counts (acquisition and FFT need a power of two) and the dB positions
     // must lie on the 21-position scale the dB labels are indexed by.
-    constexpr int32_t kAnyInteger = 0x7FFFFFFF;
     return readSection(
-        in, "G:", "GEND:", Overlong::Reject, [&s](std::string_view key, std::string_view value) {
+        in, "G:", "GEND:", Overlong::Reject, [&](std::string_view key, std::string_view value) {
             if (key == "fWaveGraph:")
-                return readFlag(value, s.fWaveGraph);
+                return readFlag(in, key, value, s.fWaveGraph);
             if (key == "fSig_Volt:")
-                return readFlag(value, s.fSig_Volt);
+                return readFlag(in, key, value, s.fSig_Volt);
             if (key == "fWinFuncAdjust:")
-                return readFlag(value, s.fWinFuncAdjust);
+                return readFlag(in, key, value, s.fWinFuncAdjust);
             if (key == "fDCCut_FFT:")
-                return readFlag(value, s.fDCCut_FFT);
+                return readFlag(in, key, value, s.fDCCut_FFT);
             if (key == "fDCCut_SigGraph:")
-                return readFlag(value, s.fDCCut_SigGraph);
+                return readFlag(in, key, value, s.fDCCut_SigGraph);
             if (key == "fLogGraph:")
-                return readFlag(value, s.fLogGraph);
+                return readFlag(in, key, value, s.fLogGraph);
             if (key == "fAbsoGraph:")
-                return readFlag(value, s.fAbsoGraph);
+                return readFlag(in, key, value, s.fAbsoGraph);
             if (key == "index_FreqS:")
-                return readIntegerIn(value, 0, kFrequencyPositions - 1, s.index_FreqS);
-            if (key == "index_FreqE:")
-                return readIntegerIn(value, s.index_FreqS + 1, kFrequencyPositions - 1,
-                                     s.index_FreqE);
+                return readIntegerIn(in, key, value, 0, kFrequencyPositions - 1, s.index_FreqS);
+            if (key == "index_FreqE:") {
+                int32_t position = 0;
+                if (ParseInteger(value, position) && position > s.index_FreqS &&
+                    position < kFrequencyPositions) {
+                    s.index_FreqE = position;
+                    return true;
+                }
+                return in.refuseValue(key, value,
+                                      QStringLiteral("an integer above index_FreqS (%1) and at "
+                                                     "most %2 is expected")
+                                          .arg(s.index_FreqS)
+                                          .arg(kFrequencyPositions - 1));
+            }
             if (key == "index_dB_max:")
-                return readIntegerIn(value, 0, kDbPositions - 1, s.index_dB_max);
+                return readIntegerIn(in, key, value, 0, kDbPositions - 1, s.index_dB_max);
             if (key == "index_dB_min:")
-                return readIntegerIn(value, 0, kDbPositions - 1, s.index_dB_min);
+                return readIntegerIn(in, key, value, 0, kDbPositions - 1, s.index_dB_min);
             if (key == "whichWindowFunc:")
-                return readIntegerIn(value, 0, 3, s.whichWindowFunc);
+                return readIntegerIn(in, key, value, 0, 3, s.whichWindowFunc);
             if (key == "PenColorGraph:")
-                return readIntegerIn(value, -kAnyInteger - 1, kAnyInteger, s.PenColorGraph);
+                return readAnyInteger(in, key, value, s.PenColorGraph);
             if (key == "PenColorMainAxis:")
-                return readIntegerIn(value, -kAnyInteger - 1, kAnyInteger, s.PenColorMainAxis);
+                return readAnyInteger(in, key, value, s.PenColorMainAxis);
             if (key == "PenColorSubAxis:")
-                return readIntegerIn(value, -kAnyInteger - 1, kAnyInteger, s.PenColorSubAxis);
+                return readAnyInteger(in, key, value, s.PenColorSubAxis);
             if (key == "PenColorRefGraph:")
-                return readIntegerIn(value, -kAnyInteger - 1, kAnyInteger, s.PenColorRefGraph);
+                return readAnyInteger(in, key, value, s.PenColorRefGraph);
             if (key == "DataCountSel:")
-                return readIntegerIn(value, 0, kDataCountItems - 1, s.DataCountSel);
+                return readIntegerIn(in, key, value, 0, kDataCountItems - 1, s.DataCountSel);
             if (key == "DataCountMax:") {
                 int32_t count = 0;
                 if (!ParseInteger(value, count) || !IsSelectableDataCount(count))
-                    return false;
+                    return in.refuseValue(key, value, SelectableCountsRule());
                 s.DataCountMax = count;
                 return true;
             }
@@ -218,8 +248,10 @@ bool ReadSettingsHead(LineReader& in, const QString& identity, AdUnitSettings& u
 {
     const QByteArray expected = EncodeCp932(identity);
     std::string_view line;
-    if (!in.ReadSettingLine(line) || line != ByteView(expected))
-        return false;
+    if (!in.ReadSettingLine(line))
+        return in.refuse(QStringLiteral("the file is empty"));
+    if (line != ByteView(expected))
+        return in.refuseLine(line, QStringLiteral("the first line must be \"%1\"").arg(identity));
     return ReadUnitSection(in, unit) && ReadAutoSaveSection(in, autoSave) &&
            ReadDisplaySection(in, settings);
 }

@@ -44,4 +44,11 @@ void TextWriter::encodedLine(std::string_view key, const QString& value)
     endLine();
 }
 
+void TextWriter::keptLine(std::string_view key, const QString& value)
+{
+    m_bytes.append(key.data(), static_cast<qsizetype>(key.size()));
+    m_bytes.append(EncodeKeepingBytes(value));
+    endLine();
+}
+
 } // namespace korvex

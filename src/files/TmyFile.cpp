@@ -7,6 +7,7 @@
 #include "files/TextWriter.h"
 #include "messages/Prompt.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -15,7 +16,8 @@ namespace korvex {
 namespace {
 
 // Asks before an existing file is replaced; true when it may be written. `declined`, when
-// given, learns whether the user said No.
+// given, learns whether the user said No. A file this user may not write is refused before
+// this question (see IsWriteProtected): the save fails without asking.
 bool mayWrite(const QString& path, bool* declined)
 {
     const bool allowed =
@@ -36,22 +38,33 @@ bool isStorable(const TMeasureData& data)
 
 // Reads the settings head and then `readBody` into copies of the caller's records; the
 // records are replaced only when the whole file was read.
+// The file is read line by line and only as far as its format goes: whatever follows is
+// never read. A refusal says why in `problem` when the caller asks.
 template <typename ReadBody>
 bool loadAllOrNothing(const QString& path, const QString& identity, AnalysisSettings& settings,
-                      AutoSaveSettings& autoSave, AdUnitSettings& unit, ReadBody readBody)
+                      AutoSaveSettings& autoSave, AdUnitSettings& unit, FileProblem* problem,
+                      ReadBody readBody)
 {
     if (path.isEmpty() || identity.isEmpty())
         return false;
-    QByteArray bytes;
-    if (!ReadWholeFile(path, bytes))
+    QFile file(path);
+    QString reason;
+    if (!OpenForReading(file, reason)) {
+        if (problem)
+            *problem = FileProblem{0, QString(),
+                                   QStringLiteral("cannot be opened (%1)").arg(reason), QString()};
         return false;
+    }
 
     AnalysisSettings readSettings = settings;
     AutoSaveSettings readAutoSave = autoSave;
     AdUnitSettings readUnit = unit;
-    LineReader in(bytes);
-    if (!ReadSettingsHead(in, identity, readUnit, readAutoSave, readSettings) || !readBody(in))
+    LineReader in(file);
+    if (!ReadSettingsHead(in, identity, readUnit, readAutoSave, readSettings) || !readBody(in)) {
+        if (problem)
+            *problem = in.problem();
         return false;
+    }
     settings = readSettings;
     autoSave = readAutoSave;
     unit = readUnit;
@@ -73,9 +86,9 @@ bool TmyFile::SaveSettingsFile(const QString& path, const QString& identity,
 
 bool TmyFile::LoadSettingsFile(const QString& path, const QString& identity,
                                AnalysisSettings& settings, AutoSaveSettings& autoSave,
-                               AdUnitSettings& unit) const
+                               AdUnitSettings& unit, FileProblem* problem) const
 {
-    return loadAllOrNothing(path, identity, settings, autoSave, unit,
+    return loadAllOrNothing(path, identity, settings, autoSave, unit, problem,
                             [](LineReader&) { return true; });
 }
 
@@ -86,7 +99,7 @@ bool TmyFile::SaveDataFile(const QString& identity, const AdUnitSettings& unit,
     if (declined)
         *declined = false;
     const QString& path = autoSave.DataFileName;
-    if (path.isEmpty() || identity.isEmpty() || !isStorable(data))
+    if (path.isEmpty() || identity.isEmpty() || !isStorable(data) || IsWriteProtected(path))
         return false;
     if (!mayWrite(path, declined))
         return true; // declining is the user's choice, not a failure
@@ -98,14 +111,15 @@ bool TmyFile::SaveDataFile(const QString& identity, const AdUnitSettings& unit,
 
 bool TmyFile::LoadDataFile(const QString& path, const QString& identity, TMeasureData& data,
                            AnalysisSettings& settings, AutoSaveSettings& autoSave,
-                           AdUnitSettings& unit, const LoadScratch& scratch) const
+                           AdUnitSettings& unit, const LoadScratch& scratch,
+                           FileProblem* problem) const
 {
     if (!data.codes || !data.volts || !scratch.codes || !scratch.volts)
         return false;
     TMeasureData read = data;
     read.codes = scratch.codes;
     read.volts = scratch.volts;
-    if (!loadAllOrNothing(path, identity, settings, autoSave, unit,
+    if (!loadAllOrNothing(path, identity, settings, autoSave, unit, problem,
                           [&read](LineReader& in) { return ReadDataSection(in, read); }))
         return false;
     if (read.codes != data.codes) {
@@ -125,7 +139,7 @@ bool TmyFile::SaveFFTFile(const QString& identity, const AdUnitSettings& unit,
         *declined = false;
     const QString& path = autoSave.DataFileName;
     if (path.isEmpty() || identity.isEmpty() || !IsSelectableDataCount(data.ad_dnum) ||
-        !data.spectrum)
+        !data.spectrum || IsWriteProtected(path))
         return false;
     if (!mayWrite(path, declined))
         return true;

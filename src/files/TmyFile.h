@@ -4,6 +4,7 @@
 #include "core/AdUnitSettings.h"
 #include "core/MeasureData.h"
 #include "core/MeasureState.h"
+#include "files/FileProblem.h"
 
 #include <QString>
 
@@ -18,14 +19,17 @@ public:
     bool SaveSettingsFile(const QString& path, const QString& identity, const AdUnitSettings& unit,
                           const AutoSaveSettings& autoSave, const AnalysisSettings& settings) const;
 
+    // Reads a settings file; `problem`, when given, learns why a file was refused.
     bool LoadSettingsFile(const QString& path, const QString& identity, AnalysisSettings& settings,
-                          AutoSaveSettings& autoSave, AdUnitSettings& unit) const;
+                          AutoSaveSettings& autoSave, AdUnitSettings& unit,
+                          FileProblem* problem = nullptr) const;
 
     // Writes the data set with its settings to autoSave.DataFileName. An existing file is
     // replaced only when the user agrees; declining answers true with nothing written.
     // False for an empty path or identity, a data set the format cannot hold (count not
-    // one of the selectable counts, missing arrays) or a failed write. `declined`, when
-    // given, tells whether the user declined to replace an existing file.
+    // one of the selectable counts, missing arrays), a target the user may not write (not
+    // asked about) or a failed write. `declined`, when given, tells whether the user declined
+    // to replace an existing file.
     bool SaveDataFile(const QString& identity, const AdUnitSettings& unit, const TMeasureData& data,
                       const AnalysisSettings& settings, const AutoSaveSettings& autoSave,
                       bool* declined = nullptr) const;
@@ -33,13 +37,15 @@ public:
     // Reads a data file. The samples are read into `scratch` and copied into data.codes and
     // data.volts, with ad_dnum and deltaF, only when the whole file was valid; on failure
     // the data set and the settings records are exactly as they were. The other fields of
-    // the data set are not stored in the file; spsSel and sinc3 arrive in `unit`.
+    // the data set are not stored in the file; spsSel and sinc3 arrive in `unit`. `problem`,
+    // when given, learns why a file was refused.
     bool LoadDataFile(const QString& path, const QString& identity, TMeasureData& data,
                       AnalysisSettings& settings, AutoSaveSettings& autoSave, AdUnitSettings& unit,
-                      const LoadScratch& scratch) const;
+                      const LoadScratch& scratch, FileProblem* problem = nullptr) const;
 
     // Writes the spectrum of the data set as a table of frequency and amplitude to
-    // autoSave.DataFileName, with the same overwrite question and answers as SaveDataFile.
+    // autoSave.DataFileName, with the same overwrite question, refusals and answers as
+    // SaveDataFile.
     bool SaveFFTFile(const QString& identity, const AdUnitSettings& unit, const TMeasureData& data,
                      const AnalysisSettings& settings, const AutoSaveSettings& autoSave,
                      bool* declined = nullptr) const;

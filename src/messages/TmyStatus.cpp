@@ -83,6 +83,12 @@ void TmyStatus::ShowInputLevelError()
     SetPanel(kDetailPanel, QStringLiteral("入力信号レベルが適正範囲からはずれています"));
 }
 
+void TmyStatus::ShowSettingsBackup(const QString& backupName)
+{
+    SetPanel(kUnitPanel, QStringLiteral("初期設定ファイルが正しくないため ") + backupName +
+                             QStringLiteral(" に保存しました"));
+}
+
 void TmyStatus::ShowMeasureError()
 {
     SetPanel(kDetailPanel, QStringLiteral("計測エラーで終了"));

@@ -28,6 +28,9 @@ public:
     void ShowInputLevelError();
     void ShowMeasureError();
     void ShowStartPending();
+    // Panel 0: the default settings file was invalid and was kept under backupName before
+    // the defaults replaced it.
+    void ShowSettingsBackup(const QString& backupName);
     void ShowSampleReadout(int32_t count, int32_t code);
     void ShowStatisticsDigits(int32_t maxCode, int32_t minCode, float deviation);
     void ShowStatisticsVolts(float maxMicrovolts, float minMicrovolts, float deviationMicrovolts);

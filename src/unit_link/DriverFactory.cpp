@@ -15,6 +15,33 @@ QString usage()
 
 } // namespace
 
+bool IsEmulatedUnitSwitch(const QString& argument)
+{
+    return argument.startsWith(kSwitch) &&
+           (argument.size() == kSwitch.size() || argument.at(kSwitch.size()) == QLatin1Char('='));
+}
+
+bool ParseEmulatedUnitSwitch(const QString& argument, DriverChoice& choice, QString& error)
+{
+    if (!IsEmulatedUnitSwitch(argument)) {
+        error = QStringLiteral("unknown argument \"%1\"").arg(argument);
+        return false;
+    }
+    DriverChoice parsed;
+    parsed.emulated = true;
+    if (argument.size() > kSwitch.size()) {
+        const QString signal = argument.mid(kSwitch.size() + 1);
+        if (signal.isEmpty()) {
+            error = QStringLiteral("--emulated-unit: the signal after \"=\" is empty");
+            return false;
+        }
+        if (!ParseEmulatedSignal(signal, parsed.signal, error))
+            return false;
+    }
+    choice = parsed;
+    return true;
+}
+
 bool ParseDriverArguments(const QStringList& arguments, DriverChoice& choice, QString& error)
 {
     DriverChoice parsed;
@@ -23,22 +50,12 @@ bool ParseDriverArguments(const QStringList& arguments, DriverChoice& choice, QS
         return false;
     }
     if (arguments.size() == 2) {
-        const QString& argument = arguments[1];
-        const QString rest = argument.mid(kSwitch.size());
-        if (!argument.startsWith(kSwitch) ||
-            (!rest.isEmpty() && rest.front() != QLatin1Char('='))) {
-            error = QStringLiteral("unknown argument \"%1\"\n").arg(argument) + usage();
+        if (!IsEmulatedUnitSwitch(arguments[1])) {
+            error = QStringLiteral("unknown argument \"%1\"\n").arg(arguments[1]) + usage();
             return false;
         }
-        parsed.emulated = true;
-        if (!rest.isEmpty()) {
-            if (rest.size() == 1) {
-                error = QStringLiteral("--emulated-unit: the signal after \"=\" is empty");
-                return false;
-            }
-            if (!ParseEmulatedSignal(rest.mid(1), parsed.signal, error))
-                return false;
-        }
+        if (!ParseEmulatedUnitSwitch(arguments[1], parsed, error))
+            return false;
     }
     choice = parsed;
     return true;

@@ -18,6 +18,15 @@ struct DriverChoice
     EmulatedSignal signal = DefaultEmulatedSignal();
 };
 
+// True when the argument is the emulated-unit switch, "--emulated-unit" or
+// "--emulated-unit=SIGNAL".
+bool IsEmulatedUnitSwitch(const QString& argument);
+
+// Reads that switch into choice: the emulated unit with the default signal, or with SIGNAL
+// (see ParseEmulatedSignal). False with a message in error, which names the switch, for an
+// empty or unusable SIGNAL. Used by korvex and korvex-cli alike.
+bool ParseEmulatedUnitSwitch(const QString& argument, DriverChoice& choice, QString& error);
+
 // Reads the program's arguments (as QCoreApplication::arguments(): the program first). The
 // only argument Korvex knows is "--emulated-unit" or "--emulated-unit=SIGNAL" (see
 // ParseEmulatedSignal); none means the real unit. Returns false with a message for the user

@@ -12,8 +12,8 @@ namespace {
 constexpr uint8_t kCr = 0x0D;
 constexpr char kRateDigits[] = "0123456789ABCDEFX"; // rate index 0..16
 constexpr char kUpperHex[] = "0123456789ABCDEF";
-constexpr size_t kOutputMask = Kvx2200mEmulator::kOutputCapacity - 1;
-static_assert((Kvx2200mEmulator::kOutputCapacity & kOutputMask) == 0, "a power of two");
+static_assert((Kvx2200mEmulator::kOutputCapacity & (Kvx2200mEmulator::kOutputCapacity - 1)) == 0,
+              "a power of two");
 
 bool equals(const char* line, size_t length, const char* text)
 {
@@ -31,8 +31,9 @@ int32_t upperHexValue(char c)
 
 } // namespace
 
-Kvx2200mEmulator::Kvx2200mEmulator(const EmulatedSignal& signal)
-    : m_signal(signal), m_output(std::make_unique<uint8_t[]>(kOutputCapacity))
+Kvx2200mEmulator::Kvx2200mEmulator(const EmulatedSignal& signal, size_t outputCapacity)
+    : m_signal(signal), m_capacity(outputCapacity),
+      m_output(std::make_unique<uint8_t[]>(outputCapacity))
 {
 }
 
@@ -142,7 +143,9 @@ void Kvx2200mEmulator::makeRecords(int64_t records)
 {
     uint8_t record[kRecordBytes];
     record[kRecordBytes - 1] = kCr;
-    for (int64_t i = 0; i < records && room() >= kRecordBytes && !pulledOut(); ++i) {
+    for (int64_t i = 0; i < records && room() >= kRecordBytes && !pulledOut() &&
+                        m_sent != m_faults.silentAfterRecords;
+         ++i) {
         int32_t code = m_generator->nextCode();
         for (int32_t digit = 5; digit >= 0; --digit, code >>= 4)
             record[digit] = static_cast<uint8_t>(kUpperHex[code & 0xF]);
@@ -174,7 +177,7 @@ void Kvx2200mEmulator::put(const uint8_t* bytes, size_t count)
     if (m_faults.silent)
         return;
     for (size_t i = 0; i < count; ++i)
-        m_output[(m_head + m_queued + i) & kOutputMask] = bytes[i];
+        m_output[(m_head + m_queued + i) & (m_capacity - 1)] = bytes[i];
     m_queued += count;
 }
 
@@ -183,10 +186,10 @@ size_t Kvx2200mEmulator::take(uint8_t* destination, size_t maxBytes)
     const size_t count = std::min(maxBytes, m_queued);
     if (count == 0)
         return 0;
-    const size_t first = std::min(count, kOutputCapacity - m_head);
+    const size_t first = std::min(count, m_capacity - m_head);
     std::memcpy(destination, m_output.get() + m_head, first);
     std::memcpy(destination + first, m_output.get(), count - first);
-    m_head = (m_head + count) & kOutputMask;
+    m_head = (m_head + count) & (m_capacity - 1);
     m_queued -= count;
     return count;
 }

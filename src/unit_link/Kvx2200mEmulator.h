@@ -21,6 +21,8 @@ struct EmulatorFaults
     QByteArray refusedCommand;       // this command text (without CR) is answered "NG"
     int64_t recordWithoutCr = -1;    // record k of a stream (from 0) is sent without its CR
     int64_t unplugAfterRecords = -1; // the unit is pulled out after sending k records
+    int64_t silentAfterRecords = -1; // the unit sends nothing more after k records of a stream,
+                                     // but stays connected and takes commands
 };
 
 // The KVX2200M's command language and sample stream, without any transport: bytes written
@@ -38,7 +40,11 @@ public:
     static constexpr size_t kLineCapacity = 32;      // the unit's command line buffer
     static constexpr int32_t kRecordBytes = 7;
 
-    explicit Kvx2200mEmulator(const EmulatedSignal& signal = DefaultEmulatedSignal());
+    // outputCapacity (a power of two) is the size of the output queue: the host driver's
+    // receive buffer by default, or a bridge chip's own small buffer where the unit is served
+    // behind a port with buffers of its own.
+    explicit Kvx2200mEmulator(const EmulatedSignal& signal = DefaultEmulatedSignal(),
+                              size_t outputCapacity = kOutputCapacity);
 
     // Bytes from the program, taken at time nowNs. A command ends with CR.
     void receive(const uint8_t* bytes, size_t count, uint64_t nowNs);
@@ -76,12 +82,13 @@ private:
     bool pulledOut();
     void reply(const char* text, size_t length);
     void put(const uint8_t* bytes, size_t count);
-    size_t room() const { return kOutputCapacity - m_queued; }
+    size_t room() const { return m_capacity - m_queued; }
 
     EmulatedSignal m_signal;
     EmulatorFaults m_faults;
     bool m_unplugged = false;
 
+    size_t m_capacity;
     std::unique_ptr<uint8_t[]> m_output;
     size_t m_head = 0; // index of the oldest queued byte
     size_t m_queued = 0;

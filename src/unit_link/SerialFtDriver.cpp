@@ -48,6 +48,11 @@ FtStatus SerialFtDriver::ready() const
     return hungUp || m_port.error() == QSerialPort::ResourceError ? kFtIoError : kFtOk;
 }
 
+FtStatus SerialFtDriver::readyToReceive() const
+{
+    return m_overflowed ? kFtIoError : ready();
+}
+
 FtStatus SerialFtDriver::open(int32_t deviceNumber)
 {
     if (m_port.isOpen())
@@ -57,6 +62,8 @@ FtStatus SerialFtDriver::open(int32_t deviceNumber)
     if (name.isEmpty())
         return kFtDeviceNotFound;
     m_port.setPortName(name);
+    m_port.setReadBufferSize(kReceiveLimit);
+    m_overflowed = false;
     if (!m_port.open(QIODevice::ReadWrite))
         return kFtDeviceNotOpened;
     // A FIFO bridge has no baud rate or framing; these settings only make the port a plain
@@ -101,8 +108,10 @@ FtStatus SerialFtDriver::purge(uint32_t mask)
         directions |= QSerialPort::Output;
     if (directions && !m_port.clear(directions))
         return kFtIoError;
-    if ((mask & kFtPurgeRx) != 0)
+    if ((mask & kFtPurgeRx) != 0) {
         drainUntilQuiet();
+        m_overflowed = false;
+    }
     return ready();
 }
 
@@ -118,21 +127,27 @@ void SerialFtDriver::drainUntilQuiet()
         m_port.clearError();
 }
 
+// Each look asks the kernel afresh, which also hands over bytes it has received but not yet
+// passed on, so a look taken late sees everything that came in meanwhile. The port's buffer
+// stops taking bytes at the receive bound; reaching it means the program has fallen behind
+// the unit by seconds, and the stream is lost.
 void SerialFtDriver::takeKernelBytes()
 {
-    while (m_port.waitForReadyRead(0)) {
+    while (m_port.bytesAvailable() < kReceiveLimit && m_port.waitForReadyRead(0)) {
     }
     if (m_port.error() == QSerialPort::TimeoutError)
         m_port.clearError();
+    if (m_port.bytesAvailable() >= kReceiveLimit)
+        m_overflowed = true;
 }
 
 FtStatus SerialFtDriver::getQueueStatus(uint32_t& rxBytes)
 {
-    FtStatus status = ready();
+    FtStatus status = readyToReceive();
     if (status != kFtOk)
         return status;
     takeKernelBytes();
-    status = ready();
+    status = readyToReceive();
     if (status == kFtOk)
         rxBytes = static_cast<uint32_t>(std::min<qint64>(m_port.bytesAvailable(), UINT32_MAX));
     return status;
@@ -141,7 +156,7 @@ FtStatus SerialFtDriver::getQueueStatus(uint32_t& rxBytes)
 FtStatus SerialFtDriver::read(uint8_t* destination, uint32_t count, uint32_t& bytesRead)
 {
     bytesRead = 0;
-    FtStatus status = ready();
+    FtStatus status = readyToReceive();
     if (status != kFtOk)
         return status;
     if (m_port.bytesAvailable() < count)
@@ -150,7 +165,7 @@ FtStatus SerialFtDriver::read(uint8_t* destination, uint32_t count, uint32_t& by
     if (got < 0)
         return kFtIoError;
     bytesRead = static_cast<uint32_t>(got);
-    return ready();
+    return readyToReceive();
 }
 
 FtStatus SerialFtDriver::write(const uint8_t* bytes, uint32_t count, uint32_t& bytesWritten)
@@ -161,10 +176,21 @@ FtStatus SerialFtDriver::write(const uint8_t* bytes, uint32_t count, uint32_t& b
         return status;
     if (m_port.write(reinterpret_cast<const char*>(bytes), count) != count)
         return kFtIoError;
-    // Out on the wire now: the unit's reply is awaited right after this call.
+    // Out on the wire now: the unit's reply is awaited right after this call. The port's own
+    // wait for written bytes also reads, and gives up while the receive bound is reached, so
+    // the bytes are pushed out here and the wait is for the line to take more.
     const QDeadlineTimer limit(kWriteTimeoutMs);
-    while (m_port.bytesToWrite() > 0 && !limit.hasExpired())
+    while (m_port.isOpen() && m_port.bytesToWrite() > 0 && !limit.hasExpired()) {
+        m_port.flush();
+#ifdef Q_OS_UNIX
+        if (m_port.bytesToWrite() > 0) {
+            pollfd port{static_cast<int>(m_port.handle()), POLLOUT, 0};
+            ::poll(&port, 1, static_cast<int>(limit.remainingTime()));
+        }
+#else
         m_port.waitForBytesWritten(static_cast<int>(limit.remainingTime()));
+#endif
+    }
     bytesWritten = static_cast<uint32_t>(count - m_port.bytesToWrite());
     if (m_port.error() == QSerialPort::TimeoutError)
         m_port.clearError();

@@ -19,6 +19,10 @@ public:
     static constexpr int kQuietMs = 5;
     static constexpr int kDrainLimitMs = 100;
     static constexpr int kWriteTimeoutMs = 100;
+    // Received bytes are held up to this bound: nearly five seconds of the fastest stream
+    // (31250 records of 7 bytes a second). A program that falls that far behind has lost the
+    // stream; reads then fail until the next purge, instead of memory growing without end.
+    static constexpr qint64 kReceiveLimit = qint64{1} << 20;
 
     // portName: the port to use as device 0 instead of searching (a pseudo-terminal in
     // tests); empty: search for FTDI ports.
@@ -38,6 +42,8 @@ public:
 private:
     // kFtOk when the port is open and has not failed.
     FtStatus ready() const;
+    // As ready(), and the receive bound has not been reached since the last purge.
+    FtStatus readyToReceive() const;
     // Moves what the kernel holds into the port's buffer, so bytesAvailable() is current
     // without an event loop.
     void takeKernelBytes();
@@ -46,6 +52,7 @@ private:
 
     QString m_portName;
     QSerialPort m_port;
+    bool m_overflowed = false; // the receive bound was reached: bytes have been lost
 };
 
 } // namespace korvex

@@ -103,6 +103,13 @@ bool Tft_FIFO::SendCommandWaitOK(const char* text)
         pumpEvents(got == 0);
         collected += got;
     }
+    if (collected < kOkReplySize) {
+        // The time-out is seen only when the event pump has run; a reply that came in while
+        // this process was not running is a reply, not a silence.
+        uint32_t got = 0;
+        if (ReadAvailable(reply + collected, sizeof reply - collected, got))
+            collected += got;
+    }
     StopTimeOut();
     return collected >= kOkReplySize && reply[0] == 'O' && reply[1] == 'K' && reply[2] == kCr;
 }
@@ -118,8 +125,12 @@ bool Tft_FIFO::SendCommandReadLine(const char* text, char* reply, size_t capacit
     size_t position = 0;
     bool done = false;
     bool idle = false;
-    while (!timedOut && !done) {
-        pumpEvents(idle);
+    while (!done) {
+        // Once the time-out has been seen, one more look is taken at what has arrived, as in
+        // SendCommandWaitOK.
+        const bool lastLook = timedOut;
+        if (!lastLook)
+            pumpEvents(idle);
         uint32_t got = 0;
         if (!ReadAvailable(scratch, limit - position, got))
             break;
@@ -129,6 +140,8 @@ bool Tft_FIFO::SendCommandReadLine(const char* text, char* reply, size_t capacit
             position += got;
             done = static_cast<uint8_t>(reply[position - 1]) == kCr || position >= limit;
         }
+        if (lastLook)
+            break;
     }
     StopTimeOut();
     if (position == 0 || static_cast<uint8_t>(reply[position - 1]) != kCr)

@@ -80,14 +80,42 @@ TEST_F(MainWindowTest, TitleNamesTheAutomaticSaveFile)
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Korvex : run1.DTA"));
 }
 
-TEST_F(MainWindowTest, AnInvalidDefaultFileIsReplacedByTheDefaults)
+TEST_F(MainWindowTest, AnInvalidDefaultFileIsKeptAsABackupAndReplacedByTheDefaults)
 {
-    folder.write("Korvexini.prf", "Korvexini\r\nA:\r\nspsSel:99\r\n");
+    // One bad value among the user's other settings.
+    const QByteArray invalid("Korvexini\r\nA:\r\nspsSel:99\r\nAEND:\r\nF:\r\n"
+                             "DataFileName:/data/計測/run1.DTA\r\n");
+    folder.write("Korvexini.prf", invalid);
     TFormMain window(driver, options());
     runFirstIdle(window);
     EXPECT_EQ(window.state().adSettings.spsSel, 16);
     EXPECT_EQ(folder.read("Korvexini.prf").count("\r\n"), 31);
+    EXPECT_EQ(folder.read("Korvexini.prf.bak"), invalid);
+    EXPECT_EQ(window.StatusBar1->panelText(0),
+              QStringLiteral("初期設定ファイルが正しくないため Korvexini.prf.bak に保存しました"));
     EXPECT_TRUE(prompt.shown().empty());
+}
+
+TEST_F(MainWindowTest, AMissingDefaultFileIsWrittenWithoutABackup)
+{
+    TFormMain window(driver, options());
+    runFirstIdle(window);
+    EXPECT_TRUE(QFileInfo::exists(folder.path("Korvexini.prf")));
+    EXPECT_FALSE(QFileInfo::exists(folder.path("Korvexini.prf.bak")));
+    EXPECT_TRUE(window.StatusBar1->panelText(0).isEmpty());
+}
+
+TEST_F(MainWindowTest, AnInvalidDefaultFileThatCannotBeBackedUpIsNotReplacedAtStart)
+{
+    const QByteArray invalid("Korvexini\r\nA:\r\nspsSel:99\r\n");
+    folder.write("Korvexini.prf", invalid);
+    QDir(folder.root()).mkdir(QStringLiteral("Korvexini.prf.bak")); // no file can go there
+    TFormMain window(driver, options());
+    runFirstIdle(window);
+    EXPECT_EQ(window.state().adSettings.spsSel, 16);
+    EXPECT_EQ(folder.read("Korvexini.prf"), invalid);
+    ASSERT_EQ(prompt.shown().size(), 1u);
+    EXPECT_EQ(prompt.shown()[0].text, QStringLiteral("初期設定ファイルを保存できませんでした"));
 }
 
 TEST_F(MainWindowTest, ClosingWritesTheSettingsOfThePresentDataNotTheDialogEdits)

@@ -115,6 +115,32 @@ TEST_F(SingleInstanceTest, ASecondStartWithoutAnAnsweringWindowEndsSilently)
     EXPECT_FALSE(QFile::exists(folder.path(QStringLiteral("Korvexini.prf"))));
 }
 
+TEST_F(SingleInstanceTest, ALockThatCannotBeWrittenIsReportedNotFatal)
+{
+    // Under a file-size limit of zero the lock's first byte is too many.
+    QProcess korvex;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime());
+    korvex.setProcessEnvironment(environment);
+    korvex.start(QStringLiteral("bash"),
+                 {"-c", QStringLiteral("ulimit -f 0; exec \"%1\"").arg(KORVEX_EXECUTABLE)});
+    QString err;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            err += QString::fromUtf8(korvex.readAllStandardError());
+            return err.contains(QStringLiteral("を書き込めないため起動できません")) ||
+                   korvex.state() == QProcess::NotRunning;
+        },
+        10000));
+    EXPECT_TRUE(err.contains(QStringLiteral("Korvex.lock"))) << err.toStdString();
+    // Its message box is closed by the termination signal.
+    ::kill(static_cast<pid_t>(korvex.processId()), SIGTERM);
+    ASSERT_TRUE(korvex.waitForFinished(10000));
+    EXPECT_EQ(korvex.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(korvex.exitCode(), 1);
+}
+
 TEST_F(SingleInstanceTest, ALockLeftByACrashDoesNotBlockTheNextStart)
 {
     {

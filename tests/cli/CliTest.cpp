@@ -5,10 +5,12 @@
 #include "support/PdfTools.h"
 #include "support/RecordingPrompt.h"
 #include "support/TempFolder.h"
+#include "unit_link/DriverFactory.h"
 #include "unit_link/EmulatedFtDriver.h"
 #include "unit_link/EmulatorClock.h"
 
 #include <QAction>
+#include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -234,8 +236,8 @@ TEST(CliArguments, ParsesEachCommandsOptions)
                           parsed, error));
     EXPECT_TRUE(parsed.metrics);
     EXPECT_FALSE(parsed.json);
-    EXPECT_TRUE(parsed.emulatedUnit);
-    EXPECT_EQ(parsed.emulatedSignal, QStringLiteral("dc:0.5"));
+    EXPECT_TRUE(parsed.unit.emulated);
+    EXPECT_EQ(parsed.unit.signal.channels[0].dcVolts, 0.5);
     EXPECT_EQ(parsed.rateIndex, 3);
     EXPECT_EQ(parsed.sinc3, true);
     EXPECT_EQ(parsed.channel, 1);
@@ -269,6 +271,104 @@ TEST(CliArguments, ParsesEachCommandsOptions)
     for (const QStringList& arguments : refused)
         EXPECT_FALSE(ParseCliArguments(arguments, parsed, error))
             << arguments.join(' ').toStdString();
+}
+
+TEST(CliArguments, TheEmulatedUnitSwitchIsTakenAsTheWindowTakesIt)
+{
+    for (const char* argument : {"--emulated-unit", "--emulated-unit=", "--emulated-unit=dc:0.5",
+                                 "--emulated-unit=sine:x", "--emulated-unit=dc:1;dc:2;dc:3"}) {
+        DriverChoice window;
+        QString windowError;
+        const bool windowTakes =
+            ParseDriverArguments({"korvex", QString::fromLatin1(argument)}, window, windowError);
+        CliArguments parsed;
+        QString cliError;
+        const bool cliTakes =
+            ParseCliArguments({"measure", QString::fromLatin1(argument)}, parsed, cliError);
+        EXPECT_EQ(cliTakes, windowTakes) << argument;
+        EXPECT_EQ(cliError, windowError) << argument;
+        EXPECT_EQ(cliError.count(QStringLiteral("--emulated-unit:")), windowTakes ? 0 : 1)
+            << argument;
+    }
+}
+
+TEST_F(CliTest, UnusableArgumentsAreRefusedBeforeAnythingRuns)
+{
+    const CliRun badSignal = runCli({"measure", "--emulated-unit=sine:x", "--fast"});
+    EXPECT_EQ(badSignal.exitCode, 2);
+    EXPECT_TRUE(badSignal.err.startsWith(QStringLiteral("korvex-cli: --emulated-unit: ")))
+        << badSignal.err.toStdString();
+    EXPECT_EQ(badSignal.err.count(QStringLiteral("--emulated-unit:")), 1);
+    EXPECT_EQ(runCli({"measure", "--emulated-unit=", "--fast"}).exitCode, 2);
+
+    // The files hold their own names in code page 932, which has no ü and no €.
+    const CliRun umlaut = runCli(
+        {"measure", "--emulated-unit", "--fast", "--count", "1024", "--out", path("jürgen.DTA")});
+    EXPECT_EQ(umlaut.exitCode, 2);
+    EXPECT_TRUE(umlaut.err.contains(QStringLiteral("--out: \"%1\"").arg(path("jürgen.DTA"))))
+        << umlaut.err.toStdString();
+    folder.write("x.DTA", "");
+    EXPECT_EQ(runCli({"analyse", path("x.DTA"), "--fft", path("€.FFT")}).exitCode, 2);
+    EXPECT_EQ(QDir(folder.root()).entryList(QDir::Files), QStringList{"x.DTA"});
+}
+
+TEST_F(CliTest, OnlyTheFilesNamedOnTheCommandLineAreWritten)
+{
+    // The settings file asks for an automatic save over a file of the user's.
+    const QString victim = folder.write("victim.DTA", "keep\r\n");
+    folder.write("s.prf", "Korvexini\r\nA:\r\nAEND:\r\nF:\r\nfSaveDataFile:1\r\n"
+                          "DataFileName:" +
+                              victim.toUtf8() +
+                              "\r\nFEND:\r\nG:\r\n"
+                              "DataCountSel:0\r\nDataCountMax:1024\r\nGEND:\r\n");
+    const CliRun run =
+        runCli({"measure", "--emulated-unit", "--fast", "--settings", path("s.prf")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(folder.read("victim.DTA"), QByteArray("keep\r\n"));
+    EXPECT_EQ(QDir(folder.root()).entryList(QDir::Files), (QStringList{"s.prf", "victim.DTA"}));
+}
+
+TEST_F(CliTest, ARefusedFileGetsTheMessageThenWhereAndWhy)
+{
+    const QString settings = folder.write(
+        "s.prf", "Korvexini\r\nA:\r\nspsSel:17\r\nAEND:\r\nF:\r\nFEND:\r\nG:\r\nGEND:\r\n");
+    const CliRun checked = runCli({"check-settings", settings});
+    EXPECT_EQ(checked.exitCode, 1);
+    EXPECT_EQ(checked.err, QStringLiteral("Korvex: 設定ファイルの内容が正しくありませんでした\n"
+                                          "korvex-cli: %1: line 3, \"spsSel:\": an integer "
+                                          "0..16 is expected (found \"17\")\n")
+                               .arg(settings));
+    const CliRun measured = runCli({"measure", "--emulated-unit", "--settings", settings});
+    EXPECT_EQ(measured.exitCode, 1);
+    EXPECT_EQ(measured.err, checked.err);
+
+    const QString data = folder.write("d.DTA", "DataFile:Korvex\r\nA:\r\nAEND:\r\nF:\r\n"
+                                               "FEND:\r\nG:\r\nGEND:\r\nD:\r\nad_dnum:1000\r\n");
+    const CliRun analysed = runCli({"analyse", data});
+    EXPECT_EQ(analysed.exitCode, 1);
+    EXPECT_EQ(analysed.err,
+              QStringLiteral("Korvex: データファイルの内容が正しくありませんでした\n"
+                             "korvex-cli: %1: line 9, \"ad_dnum:\": one of 1024, 2048, 4096, ... "
+                             "262144 is expected (found \"1000\")\n")
+                  .arg(data));
+    const CliRun missing = runCli({"analyse", path("none.DTA")});
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("none.DTA: cannot be opened")))
+        << missing.err.toStdString();
+}
+
+TEST_F(CliTest, AFileSizeLimitFailsTheSaveWithItsMessageAndLeavesNoFile)
+{
+    QProcess shell;
+    shell.start(QStringLiteral("bash"),
+                {"-c", QStringLiteral("ulimit -f 16; exec \"%1\" measure --emulated-unit --fast "
+                                      "--count 4096 --out \"%2\"")
+                           .arg(QStringLiteral(KORVEX_CLI), path("x.DTA"))});
+    ASSERT_TRUE(shell.waitForFinished(60000));
+    EXPECT_EQ(shell.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(shell.exitCode(), 1);
+    EXPECT_TRUE(QString::fromUtf8(shell.readAllStandardError())
+                    .contains(QStringLiteral("データ保存できませんでした")));
+    EXPECT_TRUE(QDir(folder.root()).entryList(QDir::Files).isEmpty());
 }
 
 // The tool and the window must read a data file to the same readouts.

@@ -87,10 +87,10 @@ protected:
     }
 
     // Loads into the reference set and the read* records.
-    bool load(const QString& path)
+    bool load(const QString& path, FileProblem* problem = nullptr)
     {
         return TmyFile().LoadDataFile(path, kIdentity, state.ref, readSettings, readAutoSave,
-                                      readUnit, state.loadScratch());
+                                      readUnit, state.loadScratch(), problem);
     }
 
     QByteArray savedBytes()
@@ -206,6 +206,36 @@ TEST_F(DataFile, RefusesWhatCannotBeStoredWithoutAsking)
     EXPECT_TRUE(QDir(folder.root()).entryList(QDir::Files).isEmpty());
 }
 
+TEST_F(DataFile, ReadingStopsAfterTheLastSample)
+{
+    // A valid file followed by gigabytes of zero bytes (a sparse file: no disk is used).
+    ASSERT_TRUE(save(state.data));
+    QFile file(autoSave.DataFileName);
+    ASSERT_TRUE(file.resize(file.size() + (qint64{6} << 30)));
+    ASSERT_TRUE(load(autoSave.DataFileName));
+    EXPECT_TRUE(sameSamples(state.ref, state.data, 1024));
+}
+
+TEST_F(DataFile, TheStartTimeOfALoadedFileKeepsItsBytesInTheNextSave)
+{
+    const QByteArray time("2026/12/12 9:05:01\xED\x40\x85\x40");
+    QByteArray bytes = savedBytes();
+    bytes.replace("StartDateTime:2026/12/12 9:05:01\r\n", "StartDateTime:" + time + "\r\n");
+    ASSERT_TRUE(load(folder.write("in.DTA", bytes)));
+    readAutoSave.DataFileName = folder.path("out.DTA");
+    ASSERT_TRUE(TmyFile().SaveDataFile(kIdentity, readUnit, state.ref, readSettings, readAutoSave));
+    EXPECT_TRUE(folder.read("out.DTA").contains("StartDateTime:" + time + "\r\n"));
+}
+
+TEST_F(DataFile, AFileTheUserMayNotWriteIsRefusedWithoutAsking)
+{
+    const QString path = folder.write("計測.DTA", "old\r\n");
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+    EXPECT_FALSE(save(state.data));
+    EXPECT_TRUE(prompt.shown().empty());
+    EXPECT_EQ(folder.read("計測.DTA"), QByteArray("old\r\n"));
+}
+
 TEST_F(DataFile, AMissingFileFailsToLoad)
 {
     EXPECT_FALSE(load(folder.path("none.DTA")));
@@ -218,6 +248,7 @@ struct DamagedCase
     const char* from;
     const char* to;
     int32_t countBefore; // the count the caller's data set has before the load
+    const char* problem; // the reason given for the refusal
 };
 
 class DamagedDataFile : public DataFile, public ::testing::WithParamInterface<DamagedCase>
@@ -235,7 +266,9 @@ TEST_P(DamagedDataFile, FailsAndLeavesTheDataSetAndSettingsAlone)
     const AnalysisSettings settingsBefore = readSettings;
     const QByteArray bytes = replacedOnce(savedBytes(), c.from, c.to);
 
-    EXPECT_FALSE(load(folder.write("damaged.DTA", bytes)));
+    FileProblem problem;
+    EXPECT_FALSE(load(folder.write("damaged.DTA", bytes), &problem));
+    EXPECT_EQ(problem.Describe(), QString::fromUtf8(c.problem));
     EXPECT_EQ(state.ref.ad_dnum, c.countBefore);
     EXPECT_EQ(state.ref.deltaF, 7.5f);
     for (int32_t i = 0; i < kSampleCapacity; ++i) {
@@ -250,30 +283,68 @@ TEST_P(DamagedDataFile, FailsAndLeavesTheDataSetAndSettingsAlone)
 INSTANTIATE_TEST_SUITE_P(
     Table, DamagedDataFile,
     ::testing::Values(
-        DamagedCase{"WrongIdentity", "DataFile:Korvex\r\n", "DataFile:Korvex_FFT\r\n", 1024},
-        DamagedCase{"SettingOutOfRange", "spsSel:5", "spsSel:17", 1024},
-        DamagedCase{"NoDataSection", "\r\nD:\r\n", "\r\n", 1024},
-        DamagedCase{"BlankLineBeforeData", "GEND:\r\nD:", "GEND:\r\n\r\nD:", 1024},
-        DamagedCase{"CountBelowRange", "ad_dnum:1024", "ad_dnum:1023", 1024},
-        DamagedCase{"CountAboveRange", "ad_dnum:1024", "ad_dnum:262145", 1024},
-        DamagedCase{"CountNotAPowerOfTwo", "ad_dnum:1024", "ad_dnum:1500", 1024},
-        DamagedCase{"CountNotANumber", "ad_dnum:1024", "ad_dnum:1024.0", 1024},
-        DamagedCase{"CountPassedOverWithoutEarlierCount", "ad_dnum:1024", "samples:1024", 0},
-        DamagedCase{"CountPassedOverOntoUnusableCount", "ad_dnum:1024", "samples:1024", 1500},
-        DamagedCase{"StepZero", "deltaF:30.517578125", "deltaF:0", 1024},
-        DamagedCase{"StepNegative", "deltaF:30.517578125", "deltaF:-30.517578125", 1024},
-        DamagedCase{"StepZeroInSinglePrecision", "deltaF:30.517578125", "deltaF:1e-50", 1024},
-        DamagedCase{"StepBeyondSinglePrecision", "deltaF:30.517578125", "deltaF:1e39", 1024},
-        DamagedCase{"StepNotANumber", "deltaF:30.517578125", "deltaF:NAN", 1024},
-        DamagedCase{"TooFewSampleLines", "\r\n8388608,0\r\nEND:\r\n", "\r\n", 1024},
-        DamagedCase{"CodeNotAnInteger", "8400000,", "8400000.0,", 1024},
-        DamagedCase{"CodeMissing", "8400000,", ",", 1024},
-        DamagedCase{"CommaMissing", "8400000,", "8400000 ", 1024},
-        DamagedCase{"VoltageNotANumber", ",0.00339508079923689", ",0.0033950x", 1024},
-        DamagedCase{"VoltageEmpty", ",0.00339508079923689", ",", 1024},
-        DamagedCase{"VoltageInfinite", ",0.00339508079923689", ",INF", 1024},
-        DamagedCase{"VoltageBeyondSinglePrecision", ",0.00339508079923689", ",1e39", 1024},
-        DamagedCase{"LastSampleBad", "\r\n8388608,0\r\n", "\r\n8388608,zero\r\n", 1024}),
+        DamagedCase{
+            "WrongIdentity", "DataFile:Korvex\r\n", "DataFile:Korvex_FFT\r\n", 1024,
+            R"(line 1: the first line must be "DataFile:Korvex" (found "DataFile:Korvex_FFT"))"},
+        DamagedCase{"SettingOutOfRange", "spsSel:5", "spsSel:17", 1024,
+                    R"(line 3, "spsSel:": an integer 0..16 is expected (found "17"))"},
+        DamagedCase{"NoDataSection", "\r\nD:\r\n", "\r\n", 1024,
+                    R"(line 32: "D:" must follow "GEND:" (found "ad_dnum:1024"))"},
+        DamagedCase{"BlankLineBeforeData", "GEND:\r\nD:", "GEND:\r\n\r\nD:", 1024,
+                    R"(line 32: "D:" must follow "GEND:" (found ""))"},
+        DamagedCase{
+            "CountBelowRange", "ad_dnum:1024", "ad_dnum:1023", 1024,
+            R"(line 33, "ad_dnum:": one of 1024, 2048, 4096, ... 262144 is expected (found "1023"))"},
+        DamagedCase{
+            "CountAboveRange", "ad_dnum:1024", "ad_dnum:262145", 1024,
+            R"(line 33, "ad_dnum:": one of 1024, 2048, 4096, ... 262144 is expected (found "262145"))"},
+        DamagedCase{
+            "CountNotAPowerOfTwo", "ad_dnum:1024", "ad_dnum:1500", 1024,
+            R"(line 33, "ad_dnum:": one of 1024, 2048, 4096, ... 262144 is expected (found "1500"))"},
+        DamagedCase{
+            "CountNotANumber", "ad_dnum:1024", "ad_dnum:1024.0", 1024,
+            R"(line 33, "ad_dnum:": one of 1024, 2048, 4096, ... 262144 is expected (found "1024.0"))"},
+        DamagedCase{"CountPassedOverWithoutEarlierCount", "ad_dnum:1024", "samples:1024", 0,
+                    R"(line 33: "ad_dnum:" with the sample count is expected here)"},
+        DamagedCase{"CountPassedOverOntoUnusableCount", "ad_dnum:1024", "samples:1024", 1500,
+                    R"(line 33: "ad_dnum:" with the sample count is expected here)"},
+        DamagedCase{"StepZero", "deltaF:30.517578125", "deltaF:0", 1024,
+                    R"(line 34, "deltaF:": a frequency step above 0 is expected (found "0"))"},
+        DamagedCase{
+            "StepNegative", "deltaF:30.517578125", "deltaF:-30.517578125", 1024,
+            R"(line 34, "deltaF:": a frequency step above 0 is expected (found "-30.517578125"))"},
+        DamagedCase{"StepZeroInSinglePrecision", "deltaF:30.517578125", "deltaF:1e-50", 1024,
+                    R"(line 34, "deltaF:": a frequency step above 0 is expected (found "1e-50"))"},
+        DamagedCase{"StepBeyondSinglePrecision", "deltaF:30.517578125", "deltaF:1e39", 1024,
+                    R"(line 34, "deltaF:": a frequency step above 0 is expected (found "1e39"))"},
+        DamagedCase{"StepNotANumber", "deltaF:30.517578125", "deltaF:NAN", 1024,
+                    R"(line 34, "deltaF:": a frequency step above 0 is expected (found "NAN"))"},
+        DamagedCase{"TooFewSampleLines", "\r\n8388608,0\r\nEND:\r\n", "\r\n", 1024,
+                    "line 1057: the file ends here, after 1023 of 1024 samples"},
+        DamagedCase{
+            "CodeNotAnInteger", "8400000,", "8400000.0,", 1024,
+            R"(line 35: sample 1 of 1024: a code, a comma and a voltage are expected (found "8400000.0,0.00339508079923689"))"},
+        DamagedCase{
+            "CodeMissing", "8400000,", ",", 1024,
+            R"(line 35: sample 1 of 1024: a code, a comma and a voltage are expected (found ",0.00339508079923689"))"},
+        DamagedCase{
+            "CommaMissing", "8400000,", "8400000 ", 1024,
+            R"(line 35: sample 1 of 1024: a code, a comma and a voltage are expected (found "8400000 0.00339508079923689"))"},
+        DamagedCase{
+            "VoltageNotANumber", ",0.00339508079923689", ",0.0033950x", 1024,
+            R"(line 35: sample 1 of 1024: a code, a comma and a voltage are expected (found "8400000,0.0033950x"))"},
+        DamagedCase{
+            "VoltageEmpty", ",0.00339508079923689", ",", 1024,
+            R"(line 35: sample 1 of 1024: a code, a comma and a voltage are expected (found "8400000,"))"},
+        DamagedCase{
+            "VoltageInfinite", ",0.00339508079923689", ",INF", 1024,
+            R"(line 35: sample 1 of 1024: a code, a comma and a voltage are expected (found "8400000,INF"))"},
+        DamagedCase{
+            "VoltageBeyondSinglePrecision", ",0.00339508079923689", ",1e39", 1024,
+            R"(line 35: sample 1 of 1024: a code, a comma and a voltage are expected (found "8400000,1e39"))"},
+        DamagedCase{
+            "LastSampleBad", "\r\n8388608,0\r\n", "\r\n8388608,zero\r\n", 1024,
+            R"(line 1058: sample 1024 of 1024: a code, a comma and a voltage are expected (found "8388608,zero"))"}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return info.param.name; });
 
 struct AcceptedCase

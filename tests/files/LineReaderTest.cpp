@@ -1,6 +1,8 @@
 #include "files/LineReader.h"
 #include "files/NumberText.h"
 
+#include <QBuffer>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,9 +11,11 @@
 namespace korvex {
 namespace {
 
-std::vector<std::string> allLines(const QByteArray& bytes)
+std::vector<std::string> allLines(QByteArray bytes)
 {
-    LineReader reader(bytes);
+    QBuffer source(&bytes);
+    source.open(QIODevice::ReadOnly);
+    LineReader reader(source);
     std::vector<std::string> lines;
     std::string_view line;
     while (reader.ReadSettingLine(line))

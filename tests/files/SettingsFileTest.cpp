@@ -61,9 +61,9 @@ struct Records
     AdUnitSettings unit;
 };
 
-bool load(const QString& path, Records& r)
+bool load(const QString& path, Records& r, FileProblem* problem = nullptr)
 {
-    return TmyFile().LoadSettingsFile(path, kIdentity, r.settings, r.autoSave, r.unit);
+    return TmyFile().LoadSettingsFile(path, kIdentity, r.settings, r.autoSave, r.unit, problem);
 }
 
 TEST(SettingsFile, DefaultsAreWrittenByteForByte)
@@ -156,6 +156,7 @@ struct RejectCase
     const char* name;
     const char* line;
     const char* replacement;
+    const char* problem; // the reason given for the refusal
 };
 
 class SettingsFileRejects : public ::testing::TestWithParam<RejectCase>
@@ -171,7 +172,10 @@ TEST_P(SettingsFileRejects, TheWholeFileAndChangesNothing)
     read.autoSave.DataFileName = QStringLiteral("keep");
     read.settings.whichWindowFunc = 2;
     const Records before = read;
-    EXPECT_FALSE(load(folder.write("s.prf", defaultFileWith(c.line, c.replacement)), read));
+    FileProblem problem;
+    EXPECT_FALSE(
+        load(folder.write("s.prf", defaultFileWith(c.line, c.replacement)), read, &problem));
+    EXPECT_EQ(problem.Describe(), QString::fromUtf8(c.problem));
     EXPECT_EQ(read.unit, before.unit);
     EXPECT_EQ(read.autoSave, before.autoSave);
     EXPECT_EQ(read.settings, before.settings);
@@ -186,31 +190,57 @@ QByteArray longDisplaySection()
 }
 
 const QByteArray kHundredLines = longDisplaySection();
+const QByteArray kOverlongName = "DataFileName:" + QByteArray(70000, 'x');
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SettingsFileRejects,
     ::testing::Values(
-        RejectCase{"IdentityWithBlank", "Korvexini", "Korvexini "},
-        RejectCase{"RateAbove16", "spsSel:16", "spsSel:17"},
-        RejectCase{"RateNegative", "spsSel:16", "spsSel:-1"},
-        RejectCase{"ChannelTwo", "ch_sel:0", "ch_sel:2"},
-        RejectCase{"FilterNotANumber", "sinc3:0", "sinc3:yes"},
-        RejectCase{"FlagWithLeadingZero", "fSaveDataFile:0", "fSaveDataFile:01"},
-        RejectCase{"DisplayFlagTwo", "fLogGraph:1", "fLogGraph:2"},
-        RejectCase{"WindowFour", "whichWindowFunc:1", "whichWindowFunc:4"},
-        RejectCase{"CountBelowRange", "DataCountMax:262144", "DataCountMax:1000"},
-        RejectCase{"CountNotPowerOfTwo", "DataCountMax:262144", "DataCountMax:3000"},
-        RejectCase{"CountItemNine", "DataCountSel:8", "DataCountSel:9"},
-        RejectCase{"DbTopOffScale", "index_dB_max:2", "index_dB_max:21"},
-        RejectCase{"DbBottomOffScale", "index_dB_min:10", "index_dB_min:-1"},
-        RejectCase{"FrequencyEndNotAboveStart", "index_FreqS:0", "index_FreqS:16"},
-        RejectCase{"ColourNotInteger", "PenColorGraph:255", "PenColorGraph:red"},
-        RejectCase{"MissingUnitSection", "A:", ""},
-        RejectCase{"DisplaySectionWithoutEnd", "GEND:", ""},
-        RejectCase{"DisplaySectionTooLong", "GEND:", kHundredLines.constData()},
+        RejectCase{"IdentityWithBlank", "Korvexini", "Korvexini ",
+                   R"(line 1: the first line must be "Korvexini" (found "Korvexini "))"},
+        RejectCase{"RateAbove16", "spsSel:16", "spsSel:17",
+                   R"(line 3, "spsSel:": an integer 0..16 is expected (found "17"))"},
+        RejectCase{"RateNegative", "spsSel:16", "spsSel:-1",
+                   R"(line 3, "spsSel:": an integer 0..16 is expected (found "-1"))"},
+        RejectCase{"ChannelTwo", "ch_sel:0", "ch_sel:2",
+                   R"(line 5, "ch_sel:": an integer 0..1 is expected (found "2"))"},
+        RejectCase{"FilterNotANumber", "sinc3:0", "sinc3:yes",
+                   R"(line 4, "sinc3:": a decimal number is expected (found "yes"))"},
+        RejectCase{"FlagWithLeadingZero", "fSaveDataFile:0", "fSaveDataFile:01",
+                   R"(line 8, "fSaveDataFile:": 0 or 1 is expected (found "01"))"},
+        RejectCase{"DisplayFlagTwo", "fLogGraph:1", "fLogGraph:2",
+                   R"(line 18, "fLogGraph:": 0 or 1 is expected (found "2"))"},
+        RejectCase{"WindowFour", "whichWindowFunc:1", "whichWindowFunc:4",
+                   R"(line 24, "whichWindowFunc:": an integer 0..3 is expected (found "4"))"},
+        RejectCase{
+            "CountBelowRange", "DataCountMax:262144", "DataCountMax:1000",
+            R"(line 30, "DataCountMax:": one of 1024, 2048, 4096, ... 262144 is expected (found "1000"))"},
+        RejectCase{
+            "CountNotPowerOfTwo", "DataCountMax:262144", "DataCountMax:3000",
+            R"(line 30, "DataCountMax:": one of 1024, 2048, 4096, ... 262144 is expected (found "3000"))"},
+        RejectCase{"CountItemNine", "DataCountSel:8", "DataCountSel:9",
+                   R"(line 29, "DataCountSel:": an integer 0..8 is expected (found "9"))"},
+        RejectCase{"DbTopOffScale", "index_dB_max:2", "index_dB_max:21",
+                   R"(line 22, "index_dB_max:": an integer 0..20 is expected (found "21"))"},
+        RejectCase{"DbBottomOffScale", "index_dB_min:10", "index_dB_min:-1",
+                   R"(line 23, "index_dB_min:": an integer 0..20 is expected (found "-1"))"},
+        RejectCase{
+            "FrequencyEndNotAboveStart", "index_FreqS:0", "index_FreqS:16",
+            R"(line 21, "index_FreqE:": an integer above index_FreqS (16) and at most 16 is expected (found "16"))"},
+        RejectCase{"ColourNotInteger", "PenColorGraph:255", "PenColorGraph:red",
+                   R"(line 25, "PenColorGraph:": an integer is expected (found "red"))"},
+        RejectCase{"MissingUnitSection", "A:", "", R"(line 21: "A:" is expected within 20 lines)"},
+        RejectCase{"DisplaySectionWithoutEnd", "GEND:", "",
+                   R"(line 30: the file ends here, before "GEND:")"},
+        RejectCase{"DisplaySectionTooLong", "GEND:", kHundredLines.constData(),
+                   R"(line 112: "GEND:" is expected within 100 lines)"},
         RejectCase{"SectionTooFarAway", "F:",
                    "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n13\r\n14\r\n"
-                   "15\r\n16\r\n17\r\n18\r\n19\r\n20\r\nF:"}),
+                   "15\r\n16\r\n17\r\n18\r\n19\r\n20\r\nF:",
+                   R"(line 26: "F:" is expected within 20 lines)"},
+        // Its pieces run past the end of the section and the search for the next one.
+        RejectCase{
+            "OverlongLine", "DataFileName:", kOverlongName.constData(),
+            R"(line 9: "G:" is expected within 20 lines; the line is longer than 255 bytes and is read in pieces of that size)"}),
     [](const ::testing::TestParamInfo<RejectCase>& info) { return info.param.name; });
 
 TEST(SettingsFile, MissingFileFailsAndEmptyPathsAreRefused)
@@ -236,6 +266,56 @@ TEST(SettingsFile, AFailedWriteAnswersFalseAndKeepsTheOldFile)
     }
     EXPECT_EQ(folder.read("Korvexini.prf"), QByteArray(kDefaultFile));
     EXPECT_EQ(QDir(folder.root()).entryList(QDir::Files), QStringList{"Korvexini.prf"});
+}
+
+TEST(SettingsFile, TextsOnlyPassedThroughKeepTheirBytes)
+{
+    // 0xED40 is the second code of a kanji whose usual code is 0xFA5C; 0x85 0x40 is not
+    // defined; a lone lead byte ends the time.
+    const QByteArray name("C:\\\xED\x40\\\x85\x40.DTA");
+    const QByteArray time("2026/12/12 9:05:01\xFA\x5C\x82");
+    QByteArray bytes(kDefaultFile);
+    bytes.replace("DataFileName:\r\n", "DataFileName:" + name + "\r\n");
+    bytes.replace("StartDateTime:\r\n", "StartDateTime:" + time + "\r\n");
+    test::TempFolder folder;
+    Records read;
+    ASSERT_TRUE(load(folder.write("in.prf", bytes), read));
+    ASSERT_TRUE(TmyFile().SaveSettingsFile(folder.path("out.prf"), kIdentity, read.unit,
+                                           read.autoSave, read.settings));
+    EXPECT_EQ(folder.read("out.prf"), bytes);
+
+    // A name set anew is encoded as usual; the time, passed on, keeps its bytes.
+    read.autoSave.DataFileName = QStringLiteral("C:\\計測.DTA");
+    ASSERT_TRUE(TmyFile().SaveSettingsFile(folder.path("out.prf"), kIdentity, read.unit,
+                                           read.autoSave, read.settings));
+    const QByteArray written = folder.read("out.prf");
+    EXPECT_TRUE(
+        written.contains("DataFileName:" + EncodeCp932(QStringLiteral("C:\\計測.DTA")) + "\r\n"));
+    EXPECT_TRUE(written.contains("StartDateTime:" + time + "\r\n"));
+}
+
+TEST(SettingsFile, ReadingStopsAfterTheLastSection)
+{
+    // A valid file followed by gigabytes of zero bytes (a sparse file: no disk is used).
+    test::TempFolder folder;
+    const QString path = folder.write("tail.prf", kDefaultFile);
+    QFile file(path);
+    ASSERT_TRUE(file.resize(qint64{6} << 30));
+    Records read;
+    EXPECT_TRUE(load(path, read));
+
+    FileProblem problem;
+    EXPECT_FALSE(load(QStringLiteral("/dev/zero"), read, &problem));
+    EXPECT_EQ(problem.line, 1);
+    EXPECT_EQ(problem.rule, QStringLiteral("the first line must be \"Korvexini\"; the line is "
+                                           "longer than 255 bytes and is read in pieces of "
+                                           "that size"));
+    EXPECT_TRUE(problem.found.startsWith(QStringLiteral("\\x00\\x00")))
+        << problem.found.toStdString();
+    FileProblem folderProblem;
+    EXPECT_FALSE(load(folder.root(), read, &folderProblem));
+    EXPECT_TRUE(folderProblem.rule.startsWith(QStringLiteral("cannot be opened")))
+        << folderProblem.rule.toStdString();
 }
 
 TEST(Cp932Names, OnlyNamesWithACodeForEveryCharacterAreEncodable)

@@ -43,6 +43,9 @@ TEST(TmyStatus, PutsEachTextOnItsPanelAndSizesThePanel)
     EXPECT_EQ(panels.texts[0], QStringLiteral("KVX2200Mが見つかりませんでした"));
     status.ShowUnitCommandError();
     EXPECT_EQ(panels.texts[0], QStringLiteral("コマンド送信エラーです"));
+    status.ShowSettingsBackup(QStringLiteral("Korvexini.prf.bak"));
+    EXPECT_EQ(panels.texts[0],
+              QStringLiteral("初期設定ファイルが正しくないため Korvexini.prf.bak に保存しました"));
 
     status.ShowMeasuring();
     EXPECT_EQ(panels.texts[1], QStringLiteral("計測中です"));

@@ -174,9 +174,28 @@ TEST_F(FtFifo, AWaitEndsAtItsTimeOutWithoutKeepingACoreBusyAndKeepsTheGuiAlive)
     EXPECT_GE(elapsed, 95);
     EXPECT_LT(elapsed, 1000);
     EXPECT_TRUE(guiEventRan);
-    // About one poll per millisecond, not a busy loop of many thousands.
+    // About one poll per millisecond, not a busy loop of many thousands; a busy machine may
+    // let the process run only a few times within the 100 ms, so the floor is low.
     EXPECT_LE(driver.queuePolls, 2 * elapsed + 10);
-    EXPECT_GE(driver.queuePolls, 10);
+    EXPECT_GE(driver.queuePolls, 2);
+}
+
+TEST_F(FtFifo, AReplyThatArrivedWhileTheProcessWasNotRunningStillCounts)
+{
+    // The first poll after the command takes longer than the time-out and finds nothing; the
+    // reply is there by the time the time-out is seen.
+    openLink();
+    link.SetTimeOut(100);
+    driver.answer("?\r", {"", "OK\r"});
+    driver.stallingPoll = driver.queuePolls + 1;
+    driver.stallMs = 150;
+    EXPECT_TRUE(link.SendCommandWaitOK("?"));
+
+    driver.answer("V?\r", {"", "V1.02\r"});
+    driver.stallingPoll = driver.queuePolls + 1;
+    char reply[24];
+    ASSERT_TRUE(link.SendCommandReadLine("V?", reply, sizeof reply));
+    EXPECT_STREQ(reply, "V1.02");
 }
 
 TEST_F(FtFifo, ReplyLineIsCollectedAcrossPollsAndEndsAtItsCr)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QMap>
 #include <QStringList>
+#include <QThread>
 
 #include <cstdint>
 #include <deque>
@@ -47,6 +48,8 @@ public:
     FtStatus getQueueStatus(uint32_t& rxBytes) override
     {
         ++queuePolls;
+        if (queuePolls == stallingPoll)
+            QThread::msleep(stallMs); // as when the process is not scheduled for a while
         if (queueStatus != kFtOk)
             return queueStatus;
         if (!pending.empty()) {
@@ -103,6 +106,8 @@ public:
     FtStatus writeStatus = kFtOk;
     uint32_t maxReadChunk = UINT32_MAX; // hand out at most this many bytes per read
     uint32_t writeTakes = UINT32_MAX;   // the driver takes at most this many bytes per write
+    int stallingPoll = -1;              // this queue poll (counted from 1) takes stallMs
+    unsigned long stallMs = 0;
 
 private:
     QMap<QByteArray, QList<QByteArray>> m_answers;

@@ -6,11 +6,13 @@
 #include "unit_link/SerialFtDriver.h"
 #include "unit_link/TADC.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace korvex {
@@ -52,6 +54,17 @@ protected:
         driver = std::make_unique<SerialFtDriver>(server.portName());
     }
 
+    // Lets the unit run for a while without the link reading anything.
+    void serveFor(int milliseconds)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < milliseconds) {
+            server.serve();
+            QThread::msleep(1);
+        }
+    }
+
     PtyUnitServer server;
     std::unique_ptr<SerialFtDriver> driver;
 };
@@ -67,6 +80,7 @@ TEST_F(SerialOverPty, QueueStatusIsCurrentWithoutAnEventLoop)
     EXPECT_EQ(count, 3u);
     uint32_t queued = 0;
     for (int i = 0; i < 500 && queued < 9; ++i) {
+        server.serve();
         QThread::msleep(1);
         ASSERT_EQ(driver->getQueueStatus(queued), kFtOk);
     }
@@ -106,13 +120,14 @@ TEST_F(SerialOverPty, ThePurgeBeforeACommandDropsWhatAStoppedStreamLeftQueued)
 {
     TADC adc(*driver);
     QString failedStep;
-    ASSERT_TRUE(test::configure(adc, AdUnitSettings{}, 262144, failedStep));
+    ASSERT_TRUE(test::configure(adc, AdUnitSettings{}, 262144, failedStep))
+        << failedStep.toStdString();
     std::vector<int32_t> codes(2048);
     bool failed = false;
     EXPECT_EQ(test::readStream(adc, codes.data(), 2048, 128, failed), 2048);
-    QThread::msleep(20); // records pile up unread
+    serveFor(20); // records pile up unread
     ASSERT_TRUE(adc.StopSampling());
-    QThread::msleep(50);
+    serveFor(50);
     uint32_t queued = 0;
     ASSERT_EQ(driver->getQueueStatus(queued), kFtOk);
     EXPECT_GT(queued, 0u);
@@ -126,13 +141,13 @@ TEST_F(SerialOverPty, APurgeWhileTheUnitKeepsStreamingStillEnds)
 {
     TADC adc(*driver);
     QString failedStep;
-    ASSERT_TRUE(test::configure(adc, AdUnitSettings{}, 262144, failedStep));
-    uint32_t queued = 0;
-    for (int i = 0; i < 1000 && queued == 0; ++i) {
+    ASSERT_TRUE(test::configure(adc, AdUnitSettings{}, 262144, failedStep))
+        << failedStep.toStdString();
+    // Faster than any stream, and from a thread of its own, so the line is never quiet.
+    server.flood();
+    for (int i = 0; i < 5000 && server.floodedBytes() == 0; ++i)
         QThread::msleep(1);
-        ASSERT_EQ(driver->getQueueStatus(queued), kFtOk);
-    }
-    ASSERT_GT(queued, 0u) << "the stream did not start";
+    ASSERT_GT(server.floodedBytes(), 0u) << "the flood did not start";
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(adc.Purge());
@@ -140,11 +155,46 @@ TEST_F(SerialOverPty, APurgeWhileTheUnitKeepsStreamingStillEnds)
     EXPECT_TRUE(adc.isOpen());
 }
 
+TEST_F(SerialOverPty, AUnitFloodingTheLinkFailsTheReadsInsteadOfFillingMemory)
+{
+    TADC adc(*driver);
+    QString failedStep;
+    ASSERT_TRUE(test::configure(adc, AdUnitSettings{0, false, 0}, 1024, failedStep))
+        << failedStep.toStdString();
+    server.flood();
+    // The slowest rate takes one record per poll while the unit floods the line.
+    uint32_t largestQueue = 0;
+    bool failed = false;
+    const QDeadlineTimer limit(20000);
+    while (!failed && !limit.hasExpired()) {
+        uint32_t queued = 0;
+        if (driver->getQueueStatus(queued) == kFtOk)
+            largestQueue = std::max(largestQueue, queued);
+        int32_t code = 0;
+        int32_t count = 0;
+        failed = !adc.ReadSamples(&code, count, 1);
+        QThread::msleep(1);
+    }
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(adc.driverStatus(), kFtIoError); // the bound, not a damaged record
+    EXPECT_GT(server.floodedBytes(), uint64_t{SerialFtDriver::kReceiveLimit});
+    EXPECT_LE(largestQueue, uint32_t{SerialFtDriver::kReceiveLimit});
+
+    // The stop command still goes out, and once the unit is quiet a purge starts afresh.
+    EXPECT_TRUE(adc.StopSampling());
+    server.endFlood();
+    EXPECT_TRUE(adc.CheckUnit());
+    TADC::ReplyText version = {};
+    EXPECT_TRUE(adc.QueryVersion(version));
+    EXPECT_STREQ(version, "V1.02");
+}
+
 TEST_F(SerialOverPty, AUnitThatGoesAwayMidStreamFailsTheRead)
 {
     TADC adc(*driver);
     QString failedStep;
-    ASSERT_TRUE(test::configure(adc, AdUnitSettings{}, 262144, failedStep));
+    ASSERT_TRUE(test::configure(adc, AdUnitSettings{}, 262144, failedStep))
+        << failedStep.toStdString();
     std::vector<int32_t> codes(262144);
     bool failed = false;
     EXPECT_EQ(test::readStream(adc, codes.data(), 1024, 128, failed), 1024);

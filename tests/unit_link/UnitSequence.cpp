@@ -3,7 +3,9 @@
 #include "unit_link/RateTables.h"
 #include "unit_link/SignalGenerator.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QThread>
 
 #include <cstring>
 #include <functional>
@@ -65,6 +67,12 @@ int32_t readStream(TADC& adc, int32_t* codes, int32_t count, int32_t perPoll, bo
             break;
         }
         received += got;
+        if (got == 0) {
+            // As the measurement run does, the next poll comes from the event loop, where a
+            // unit served on this thread does its work.
+            QCoreApplication::processEvents();
+            QThread::usleep(200);
+        }
     }
     return received;
 }

@@ -22,8 +22,8 @@ std::vector<int32_t> emulatorCodes(int32_t channel, int32_t spsSel, bool sinc3, 
 // name in failedStep.
 bool configure(TADC& adc, const AdUnitSettings& settings, int32_t count, QString& failedStep);
 
-// Polls ReadSamples until the count is reached, a read fails or 20 s have passed; returns the
-// number of codes received.
+// Polls ReadSamples until the count is reached, a read fails or 20 s have passed, running the
+// event loop between polls that found too few records; returns the number of codes received.
 int32_t readStream(TADC& adc, int32_t* codes, int32_t count, int32_t perPoll, bool& failed);
 
 } // namespace korvex::test

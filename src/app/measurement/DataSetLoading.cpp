@@ -10,14 +10,14 @@
 namespace korvex {
 
 bool LoadDataSet(const QString& path, LoadTarget target, TMeasureState& state, const TmyFile& files,
-                 const TmyFFT& fft)
+                 const TmyFFT& fft, FileProblem* problem)
 {
     AnalysisSettings settings = state.settings;
     AutoSaveSettings autoSave = state.autoSave;
     AdUnitSettings unit;
     TMeasureData& set = target == LoadTarget::Measurement ? state.data : state.ref;
     if (!files.LoadDataFile(path, QString::fromLatin1(kDataFileIdentity), set, settings, autoSave,
-                            unit, state.loadScratch()))
+                            unit, state.loadScratch(), problem))
         return false;
 
     set.spsSel = unit.spsSel;

@@ -7,6 +7,7 @@ namespace korvex {
 class TMeasureState;
 class TmyFFT;
 class TmyFile;
+struct FileProblem;
 
 enum class LoadTarget
 {
@@ -18,8 +19,9 @@ enum class LoadTarget
 // nothing; then the codes are converted under the file's unit settings and analysed. A
 // measurement takes over the file's analysis, automatic-save and unit settings, its path as
 // the data file name, and gets its RMS value and code statistics; a reference keeps only its
-// unit settings. False leaves the state exactly as it was.
+// unit settings. False leaves the state exactly as it was; `problem`, when given, learns why
+// the file was refused.
 bool LoadDataSet(const QString& path, LoadTarget target, TMeasureState& state, const TmyFile& files,
-                 const TmyFFT& fft);
+                 const TmyFFT& fft, FileProblem* problem = nullptr);
 
 } // namespace korvex

@@ -108,12 +108,7 @@ MeasurementRun::PollResult MeasurementRun::Poll()
 
     int32_t count = 0;
     if (!m_unit.ReadSamples(m_state.data.codes + m_state.receivedCount, count, records)) {
-        m_unit.StopSampling();
-        m_status.ClearMeasureState();
-        m_status.ShowMeasureError();
-        m_state.measuring = false;
-        m_state.data.ad_dnum = 0;
-        m_view.showIdleLook();
+        EndWithReadError();
         return PollResult::Ended;
     }
     if (count == 0)
@@ -132,6 +127,18 @@ MeasurementRun::PollResult MeasurementRun::Poll()
     }
     finish();
     return PollResult::Ended;
+}
+
+void MeasurementRun::EndWithReadError()
+{
+    if (!m_state.measuring)
+        return;
+    m_unit.StopSampling();
+    m_status.ClearMeasureState();
+    m_status.ShowMeasureError();
+    m_state.measuring = false;
+    m_state.data.ad_dnum = 0;
+    m_view.showIdleLook();
 }
 
 void MeasurementRun::finish()

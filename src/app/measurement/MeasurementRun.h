@@ -39,6 +39,9 @@ public:
     void Stop();
     // The user's stop: the samples received so far are dropped.
     void UserStop();
+    // Ends a running measurement as a failed read of the unit does: the stop command, the
+    // read error in the status bar, no data.
+    void EndWithReadError();
 
     // Status panel 2: frequency step, dB mode and window of the present data.
     void ShowResolutionText();

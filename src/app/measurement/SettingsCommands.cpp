@@ -2,21 +2,46 @@
 
 #include "files/Cp932.h"
 #include "files/FileIdentities.h"
+#include "files/FileProblem.h"
+#include "files/FileStore.h"
 #include "files/SettingsSections.h"
 #include "files/TextWriter.h"
 #include "files/TmyFile.h"
 
+#include <QFileInfo>
+
 namespace korvex {
 
-bool ReadSettingsFileForUse(const TmyFile& files, const QString& path, SettingsRecords& records)
+bool ReadSettingsFileForUse(const TmyFile& files, const QString& path, SettingsRecords& records,
+                            FileProblem* problem)
 {
     SettingsRecords read;
     if (!files.LoadSettingsFile(path, QString::fromLatin1(kSettingsFileIdentity), read.settings,
-                                read.autoSave, read.unit) ||
-        !IsValidDbRange(read.settings))
+                                read.autoSave, read.unit, problem))
         return false;
+    if (!IsValidDbRange(read.settings)) {
+        if (problem)
+            *problem = FileProblem{
+                0, QString(),
+                QStringLiteral("index_dB_max %1 and index_dB_min %2 give no dB range the graphs "
+                               "can draw (with fAbsoGraph %3)")
+                    .arg(read.settings.index_dB_max)
+                    .arg(read.settings.index_dB_min)
+                    .arg(read.settings.fAbsoGraph),
+                QString()};
+        return false;
+    }
     records = read;
     return true;
+}
+
+UnusableSettingsBackup BackUpUnusableSettingsFile(const QString& path, QString& backupPath)
+{
+    backupPath = path + QStringLiteral(".bak");
+    if (!QFileInfo::exists(path))
+        return UnusableSettingsBackup::NoFile;
+    return CopyFileAtomically(path, backupPath) ? UnusableSettingsBackup::Kept
+                                                : UnusableSettingsBackup::Failed;
 }
 
 QString SettingsFileText(const SettingsRecords& records)
