@@ -4,6 +4,7 @@
 #include "files/Cp932.h"
 #include "files/FileStore.h"
 #include "graphs/DesignFont.h"
+#include "core/ProgramVersion.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -63,6 +64,9 @@ int main(int argc, char* argv[])
     switch (arguments.command) {
     case CliArguments::Command::Help:
         PrintOut(CliUsage());
+        return kExitSuccess;
+    case CliArguments::Command::Version:
+        PrintOut(QStringLiteral("korvex-cli: ") + VersionLine() + QLatin1Char('\n'));
         return kExitSuccess;
     case CliArguments::Command::Analyse:
         return AnalyseCommand(arguments);

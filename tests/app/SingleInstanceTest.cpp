@@ -161,5 +161,31 @@ TEST_F(SingleInstanceTest, ALockLeftByACrashDoesNotBlockTheNextStart)
     terminate(next);
 }
 
+TEST_F(SingleInstanceTest, AFileIsHandedToTheRunningInstanceUnchanged)
+{
+    SingleInstance first(runtime());
+    ASSERT_TRUE(first.claim());
+    QSignalSpy opened(&first, &SingleInstance::openRequested);
+    QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+
+    // Any character a path may hold travels, a line feed included.
+    const QString path = QStringLiteral("/home/first.last/計測 データ/odd\nname.DTA");
+    SingleInstance second(runtime());
+    ASSERT_FALSE(second.claim());
+    EXPECT_EQ(second.handOverFile(path), 0);
+    ASSERT_TRUE(opened.wait(30000));
+    EXPECT_EQ(opened.takeFirst().at(0).toString(), path);
+    EXPECT_TRUE(raised.isEmpty());
+}
+
+TEST_F(SingleInstanceTest, AFileCannotBeHandedOverWhenNobodyAnswers)
+{
+    QLockFile lock(QDir(runtime()).filePath(QStringLiteral("Korvex.lock")));
+    ASSERT_TRUE(lock.tryLock(0));
+    SingleInstance second(runtime());
+    ASSERT_FALSE(second.claim());
+    EXPECT_EQ(second.handOverFile(QStringLiteral("/tmp/a.DTA")), 1);
+}
+
 } // namespace
 } // namespace korvex
