@@ -1,10 +1,10 @@
 #include "cli/CliArguments.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "core/ProgramVersion.h"
 #include "files/Cp932.h"
 #include "files/FileStore.h"
 #include "graphs/DesignFont.h"
-#include "core/ProgramVersion.h"
 
 #include <QApplication>
 #include <QCoreApplication>
