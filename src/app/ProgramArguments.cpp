@@ -66,9 +66,4 @@ bool ParseProgramArguments(const QStringList& arguments, ProgramArguments& parse
     return true;
 }
 
-bool IsSettingsFilePath(const QString& path)
-{
-    return QFileInfo(path).suffix().compare(QLatin1String("prf"), Qt::CaseInsensitive) == 0;
-}
-
 } // namespace korvex

@@ -23,8 +23,4 @@ struct ProgramArguments
 // print when the arguments cannot be used.
 bool ParseProgramArguments(const QStringList& arguments, ProgramArguments& parsed, QString& error);
 
-// Whether a file given to the program is a settings file (".prf", in any case) rather than a
-// data file.
-bool IsSettingsFilePath(const QString& path);
-
 } // namespace korvex

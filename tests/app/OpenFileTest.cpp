@@ -1,6 +1,8 @@
 #include "WindowOnEmulatedUnit.h"
 
 #include "app/QtPrompt.h"
+#include "app/SecondStarts.h"
+#include "app/SingleInstance.h"
 
 #include <QApplication>
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QTimer>
 #include <QUrl>
 
@@ -151,6 +154,37 @@ TEST_F(OpenFile, ADroppedFileOpensAsTheMenusOpenIt)
     EXPECT_TRUE(drop({folder.path(QStringLiteral("setup.prf"))}));
     EXPECT_FALSE(window->state().dataPresent);
     EXPECT_EQ(prompt.shown().size(), 1u); // the settings dialog only
+}
+
+TEST_F(OpenFile, ASecondStartGivenAFileHandsItToTheRunningWindow)
+{
+    const QString path = savedMeasurement();
+    const QString runtime = folder.path(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                       QFileDevice::ExeOwner);
+    SingleInstance running(runtime);
+    ASSERT_TRUE(running.claim());
+    ServeSecondStarts(running, *window);
+
+    // The file manager's double-click: `korvex FILE` from another folder, with a relative path.
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    second.setProcessEnvironment(environment);
+    second.setWorkingDirectory(folder.root());
+    second.start(QStringLiteral(KORVEX_EXECUTABLE), {QStringLiteral("run.DTA")});
+    ASSERT_TRUE(test::RunEventLoopUntil([&] { return second.state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(prompt.shown().empty()) << "the running window asked something";
+
+    ASSERT_TRUE(test::RunEventLoopUntil(
+        [&] { return window->windowTitle() == QStringLiteral("Korvex : run.DTA"); }, 60000))
+        << window->windowTitle().toStdString();
+    EXPECT_EQ(window->state().autoSave.DataFileName, path);
+    expectSamePicture(picture(), measured);
 }
 
 TEST_F(OpenFile, EveryMenuItemIsEnabledWhileIdleAndDisabledDuringARun)

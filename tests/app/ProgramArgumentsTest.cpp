@@ -65,13 +65,5 @@ TEST(ProgramArguments, VersionStandsAlone)
     EXPECT_TRUE(parsed.showVersion);
 }
 
-TEST(ProgramArguments, SettingsFilesAreKnownByTheirExtension)
-{
-    EXPECT_TRUE(IsSettingsFilePath("/home/a.b/setup.prf"));
-    EXPECT_TRUE(IsSettingsFilePath("/home/a/SETUP.PRF"));
-    EXPECT_FALSE(IsSettingsFilePath("/home/a.prf/run.DTA"));
-    EXPECT_FALSE(IsSettingsFilePath("/home/a/prf"));
-}
-
 } // namespace
 } // namespace korvex
