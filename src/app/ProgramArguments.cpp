@@ -6,7 +6,6 @@ namespace korvex {
 namespace {
 
 const QString kVersionSwitch = QStringLiteral("--version");
-const QString kEmulatedSwitch = QStringLiteral("--emulated-unit");
 const QString kEndOfSwitches = QStringLiteral("--");
 
 QString usage()
@@ -25,7 +24,6 @@ bool refuse(QString& error, const QString& reason)
 
 bool ParseProgramArguments(const QStringList& arguments, ProgramArguments& parsed, QString& error)
 {
-    const QString program = arguments.isEmpty() ? QStringLiteral("korvex") : arguments.front();
     const QStringList given = arguments.mid(1);
     if (given == QStringList{kVersionSwitch}) {
         parsed = ProgramArguments();
@@ -39,7 +37,7 @@ bool ParseProgramArguments(const QStringList& arguments, ProgramArguments& parse
     for (const QString& argument : given) {
         if (!switchesEnded && argument == kEndOfSwitches) {
             switchesEnded = true;
-        } else if (!switchesEnded && argument.startsWith(kEmulatedSwitch)) {
+        } else if (!switchesEnded && IsEmulatedUnitSwitch(argument)) {
             if (!unitSwitch.isEmpty())
                 return refuse(error, QStringLiteral("--emulated-unit given twice"));
             unitSwitch = argument;
@@ -55,10 +53,7 @@ bool ParseProgramArguments(const QStringList& arguments, ProgramArguments& parse
     }
 
     ProgramArguments result;
-    QStringList driverArguments{program};
-    if (!unitSwitch.isEmpty())
-        driverArguments << unitSwitch;
-    if (!ParseDriverArguments(driverArguments, result.driver, error))
+    if (!unitSwitch.isEmpty() && !ParseEmulatedUnitSwitch(unitSwitch, result.driver, error))
         return false;
     if (!file.isEmpty())
         result.fileToOpen = QFileInfo(file).absoluteFilePath();

@@ -7,8 +7,7 @@ namespace korvex {
 
 void ServeSecondStarts(SingleInstance& instance, TFormMain& window)
 {
-    QObject::connect(&instance, &SingleInstance::raiseRequested, &window,
-                     &TFormMain::bringToFront);
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &window, &TFormMain::bringToFront);
     QObject::connect(&instance, &SingleInstance::openRequested, &window,
                      [&window](const QString& path) {
                          window.bringToFront();

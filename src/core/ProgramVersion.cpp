@@ -6,8 +6,8 @@ namespace korvex {
 
 QString VersionLine()
 {
-    QString line = QStringLiteral("%1 %2").arg(QLatin1String(kProductName),
-                                               QLatin1String(kProductVersion));
+    QString line =
+        QStringLiteral("%1 %2").arg(QLatin1String(kProductName), QLatin1String(kProductVersion));
     if (kBuildCommit[0] != '\0')
         line += QStringLiteral(" (commit %1)").arg(QLatin1String(kBuildCommit));
     return line;

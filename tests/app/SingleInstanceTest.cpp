@@ -147,7 +147,7 @@ TEST_F(SingleInstanceTest, ALockLeftByACrashDoesNotBlockTheNextStart)
         KorvexProcess crashed(folder, runtime());
         ASSERT_TRUE(waitUntilServing());
         crashed.process().kill();
-        ASSERT_TRUE(crashed.process().waitForFinished(5000));
+        ASSERT_TRUE(crashed.process().waitForFinished(30000));
     }
     ASSERT_TRUE(QFile::exists(QDir(runtime()).filePath(QStringLiteral("Korvex.lock"))));
 

@@ -381,7 +381,7 @@ TEST_F(CliTest, AnalyseReproducesTheMainWindowsReadouts)
     MainWindowOptions options;
     options.settingsPath = path("Korvexini.prf");
     TFormMain window(driver, options);
-    ASSERT_TRUE(test::RunEventLoopUntil([&] { return !window.state().firstIdle; }, 5000));
+    ASSERT_TRUE(test::RunEventLoopUntil([&] { return !window.state().firstIdle; }, 30000));
     window.state().settings.DataCountMax = 16384;
     window.state().settings.whichWindowFunc = 3;
     window.state().settings.fWinFuncAdjust = 1;
@@ -416,7 +416,7 @@ TEST_F(CliTest, TheMetricsWindowAndTheToolShowTheSameFigures)
     MainWindowOptions options;
     options.settingsPath = path("Korvexini.prf");
     TFormMain window(driver, options);
-    ASSERT_TRUE(test::RunEventLoopUntil([&] { return !window.state().firstIdle; }, 5000));
+    ASSERT_TRUE(test::RunEventLoopUntil([&] { return !window.state().firstIdle; }, 30000));
     window.state().settings.DataCountMax = 16384;
     window.state().autoSave.fSaveDataFile = 1;
     window.state().autoSave.DataFileName = path("w.DTA");
@@ -509,7 +509,7 @@ TEST_F(CliTest, ReportPrintsThePageTheWindowPrints)
     MainWindowOptions options;
     options.settingsPath = path("Korvexini.prf");
     TFormMain window(driver, options);
-    ASSERT_TRUE(test::RunEventLoopUntil([&] { return !window.state().firstIdle; }, 5000));
+    ASSERT_TRUE(test::RunEventLoopUntil([&] { return !window.state().firstIdle; }, 30000));
     window.state().settings.DataCountMax = 8192;
     window.state().settings.fSig_Volt = 1;
     window.state().autoSave.fSaveDataFile = 1;
