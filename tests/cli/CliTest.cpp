@@ -1,3 +1,4 @@
+#include "app/ProgramArguments.h"
 #include "app/TFormMain.h"
 #include "app/TFormMetrics.h"
 #include "cli/CliArguments.h"
@@ -277,10 +278,10 @@ TEST(CliArguments, TheEmulatedUnitSwitchIsTakenAsTheWindowTakesIt)
 {
     for (const char* argument : {"--emulated-unit", "--emulated-unit=", "--emulated-unit=dc:0.5",
                                  "--emulated-unit=sine:x", "--emulated-unit=dc:1;dc:2;dc:3"}) {
-        DriverChoice window;
+        ProgramArguments window;
         QString windowError;
         const bool windowTakes =
-            ParseDriverArguments({"korvex", QString::fromLatin1(argument)}, window, windowError);
+            ParseProgramArguments({"korvex", QString::fromLatin1(argument)}, window, windowError);
         CliArguments parsed;
         QString cliError;
         const bool cliTakes =
