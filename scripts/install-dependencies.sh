@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libbenchmark-dev libfftw3-dev
     fonts-ipafont-gothic xvfb poppler-utils
     python3
+    desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin dpkg-dev file
 )
 
 missing=()

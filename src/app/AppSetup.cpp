@@ -10,12 +10,24 @@ namespace {
 
 constexpr const char* kSettingsFileName = "Korvexini.prf";
 
+// An installed Korvex never writes into the program folder, even when run by a user who may
+// (root): the settings are a user's own.
+bool isInstalledProgramFolder(const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    for (const char* installed : {KORVEX_INSTALL_BINDIR, "/usr/bin", "/usr/local/bin", "/bin"}) {
+        if (canonical == QFileInfo(QString::fromUtf8(installed)).canonicalFilePath())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString DefaultSettingsPath()
 {
     const QString beside = QCoreApplication::applicationDirPath();
-    if (QFileInfo(beside).isWritable())
+    if (QFileInfo(beside).isWritable() && !isInstalledProgramFolder(beside))
         return QDir(beside).filePath(QString::fromLatin1(kSettingsFileName));
     const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(config);

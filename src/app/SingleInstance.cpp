@@ -11,7 +11,10 @@
 namespace korvex {
 namespace {
 
+// Requests are single lines: "raise", or "open " and the path in base64 (a path may hold
+// any character but NUL, line feeds included).
 constexpr const char* kRaiseRequest = "raise\n";
+constexpr const char* kOpenRequest = "open ";
 constexpr int kConnectTimeoutMs = 1000;
 constexpr int kWriteTimeoutMs = 1000;
 
@@ -78,14 +81,38 @@ int SingleInstance::handleSecondStart(Prompt& prompt)
     return 1;
 }
 
+int SingleInstance::handOverFile(const QString& path)
+{
+    return sendRequest(kOpenRequest + path.toUtf8().toBase64() + '\n') ? 0 : 1;
+}
+
+bool SingleInstance::sendRequest(const QByteArray& request)
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName());
+    if (!socket.waitForConnected(kConnectTimeoutMs))
+        return false;
+    socket.write(request);
+    const bool written = socket.waitForBytesWritten(kWriteTimeoutMs) || socket.bytesToWrite() == 0;
+    socket.disconnectFromServer();
+    return written;
+}
+
 void SingleInstance::onNewConnection()
 {
     while (QLocalSocket* socket = m_server.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             while (socket->canReadLine()) {
-                if (socket->readLine() == kRaiseRequest)
+                const QByteArray request = socket->readLine();
+                if (request == kRaiseRequest) {
                     emit raiseRequested();
+                } else if (request.startsWith(kOpenRequest)) {
+                    const QByteArray encoded = request.mid(qstrlen(kOpenRequest)).trimmed();
+                    const QString path = QString::fromUtf8(QByteArray::fromBase64(encoded));
+                    if (!path.isEmpty())
+                        emit openRequested(path);
+                }
             }
         });
     }

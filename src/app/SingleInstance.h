@@ -31,14 +31,20 @@ public:
     // Silent when no running window answers. Returns the exit code of the second start, 1.
     int handleSecondStart(Prompt& prompt);
 
+    // For a second start given a file: hands the file to the running instance, which opens it
+    // and comes to the front. Returns 0 once handed over, 1 when no running window answers.
+    int handOverFile(const QString& path);
+
     QString lockPath() const;
     QString serverName() const;
 
 signals:
     void raiseRequested();
+    void openRequested(const QString& path);
 
 private:
     void onNewConnection();
+    bool sendRequest(const QByteArray& request);
 
     QString m_folder;
     QLockFile m_lock;

@@ -1,5 +1,7 @@
 #include "app/TFormVersion.h"
 
+#include "core/ProgramVersion.h"
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -45,12 +47,12 @@ TFormVersion::TFormVersion(QWidget* parent)
 
 QString TFormVersion::ProductName()
 {
-    return QStringLiteral("Korvex");
+    return QString::fromLatin1(kProductName);
 }
 
 QString TFormVersion::Version()
 {
-    return QStringLiteral("v1.1");
+    return QString::fromLatin1(kProductVersion);
 }
 
 QString TFormVersion::CompanyLine()

@@ -1,24 +1,69 @@
 #include "app/AppSetup.h"
+#include "app/ProgramArguments.h"
 #include "app/QtPrompt.h"
+#include "app/SecondStarts.h"
 #include "app/SingleInstance.h"
 #include "app/TFormMain.h"
 #include "app/TerminationSignal.h"
+#include "core/ProgramVersion.h"
 #include "files/Cp932.h"
 #include "files/FileStore.h"
 #include "graphs/DesignFont.h"
-#include "unit_link/DriverFactory.h"
 
 #include <QApplication>
 
 #include <cstdio>
 #include <exception>
 
+namespace {
+
+QStringList rawArguments(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+bool hasQtSwitch(const QStringList& arguments)
+{
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument.size() > 1 && argument[0] == QLatin1Char('-') &&
+            argument[1] != QLatin1Char('-'))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
     using namespace korvex;
 
+    // The arguments are read before the GUI starts, so that --version and a mistyped switch
+    // are answered without a display. Qt's own switches (-platform, -style and the like, one
+    // dash) are only known once Qt has taken them out: with one of those present the verdict
+    // waits for the second reading.
+    ProgramArguments arguments;
+    QString argumentError;
+    const QStringList raw = rawArguments(argc, argv);
+    const bool readable = ParseProgramArguments(raw, arguments, argumentError);
+    if (readable && arguments.showVersion) {
+        std::printf("%s\n", qUtf8Printable(VersionLine()));
+        return 0;
+    }
+    if (!readable && !hasQtSwitch(raw)) {
+        std::fprintf(stderr, "korvex: %s\n", qUtf8Printable(argumentError));
+        return 2;
+    }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramCaption());
+    if (!ParseProgramArguments(QCoreApplication::arguments(), arguments, argumentError)) {
+        std::fprintf(stderr, "korvex: %s\n", qUtf8Printable(argumentError));
+        return 2;
+    }
     InstallDesignFont();
     QtPrompt prompt;
     installPrompt(&prompt);
@@ -33,33 +78,30 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    QString argumentError;
-    const std::unique_ptr<FtDriver> driver =
-        CreateFtDriverFromArguments(QCoreApplication::arguments(), argumentError);
-    if (!driver) {
-        std::fprintf(stderr, "korvex: %s\n", qUtf8Printable(argumentError));
-        return 2;
-    }
-
     try {
         SingleInstance instance;
         if (!instance.claim()) {
-            if (!instance.lockUnwritable())
-                return instance.handleSecondStart(prompt);
-            const QString text = QStringLiteral("ロックファイル ") + instance.lockPath() +
-                                 QStringLiteral(" を書き込めないため起動できません");
-            std::fprintf(stderr, "korvex: %s\n", qUtf8Printable(text));
-            prompt.message(ProgramCaption(), text, PromptIcon::Error);
-            return 1;
+            if (instance.lockUnwritable()) {
+                const QString text = QStringLiteral("ロックファイル ") + instance.lockPath() +
+                                     QStringLiteral(" を書き込めないため起動できません");
+                std::fprintf(stderr, "korvex: %s\n", qUtf8Printable(text));
+                prompt.message(ProgramCaption(), text, PromptIcon::Error);
+                return 1;
+            }
+            if (!arguments.fileToOpen.isEmpty())
+                return instance.handOverFile(arguments.fileToOpen);
+            return instance.handleSecondStart(prompt);
         }
 
+        const std::unique_ptr<FtDriver> driver = CreateFtDriver(arguments.driver);
         MainWindowOptions options;
         options.settingsPath = DefaultSettingsPath();
         TFormMain mainWindow(*driver, std::move(options));
         if (!mainWindow.created())
             return 0;
-        QObject::connect(&instance, &SingleInstance::raiseRequested, &mainWindow,
-                         &TFormMain::bringToFront);
+        ServeSecondStarts(instance, mainWindow);
+        if (!arguments.fileToOpen.isEmpty())
+            mainWindow.openFile(arguments.fileToOpen);
         return QApplication::exec();
     } catch (const std::exception& error) {
         prompt.message(ProgramCaption(), QString::fromLocal8Bit(error.what()), PromptIcon::Error);

@@ -50,6 +50,7 @@ constexpr const char* kUsage =
     "      portrait unless --landscape is given. An existing file is replaced.\n"
     "\n"
     "  korvex-cli --help\n"
+    "  korvex-cli --version\n"
     "\n"
     "Exit code 0 on success, 1 on failure (the message goes to standard error), 2 for\n"
     "arguments that cannot be used.\n";
@@ -192,6 +193,10 @@ bool ParseCliArguments(const QStringList& arguments, CliArguments& parsed, QStri
     if (arguments.isEmpty() || arguments.contains(QStringLiteral("--help")) ||
         arguments.contains(QStringLiteral("-h"))) {
         parsed.command = CliArguments::Command::Help;
+        return true;
+    }
+    if (arguments == QStringList{QStringLiteral("--version")}) {
+        parsed.command = CliArguments::Command::Version;
         return true;
     }
     const QString& command = arguments.first();

@@ -16,6 +16,7 @@ struct CliArguments
     enum class Command
     {
         Help,
+        Version,
         Analyse,
         CheckSettings,
         Measure,

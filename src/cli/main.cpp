@@ -1,6 +1,7 @@
 #include "cli/CliArguments.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "core/ProgramVersion.h"
 #include "files/Cp932.h"
 #include "files/FileStore.h"
 #include "graphs/DesignFont.h"
@@ -63,6 +64,9 @@ int main(int argc, char* argv[])
     switch (arguments.command) {
     case CliArguments::Command::Help:
         PrintOut(CliUsage());
+        return kExitSuccess;
+    case CliArguments::Command::Version:
+        PrintOut(QStringLiteral("korvex-cli: ") + VersionLine() + QLatin1Char('\n'));
         return kExitSuccess;
     case CliArguments::Command::Analyse:
         return AnalyseCommand(arguments);

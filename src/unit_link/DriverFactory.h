@@ -4,7 +4,6 @@
 #include "unit_link/FtDriver.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 
@@ -27,16 +26,7 @@ bool IsEmulatedUnitSwitch(const QString& argument);
 // empty or unusable SIGNAL. Used by korvex and korvex-cli alike.
 bool ParseEmulatedUnitSwitch(const QString& argument, DriverChoice& choice, QString& error);
 
-// Reads the program's arguments (as QCoreApplication::arguments(): the program first). The
-// only argument Korvex knows is "--emulated-unit" or "--emulated-unit=SIGNAL" (see
-// ParseEmulatedSignal); none means the real unit. Returns false with a message for the user
-// in error (ready to print) when the arguments cannot be used.
-bool ParseDriverArguments(const QStringList& arguments, DriverChoice& choice, QString& error);
-
 // The driver for the choice: SerialFtDriver, or EmulatedFtDriver on the wall clock.
 std::unique_ptr<FtDriver> CreateFtDriver(const DriverChoice& choice);
-
-// Both steps at once: the driver, or null with error set.
-std::unique_ptr<FtDriver> CreateFtDriverFromArguments(const QStringList& arguments, QString& error);
 
 } // namespace korvex

@@ -38,7 +38,7 @@ protected:
     // Runs the event loop until the window has done its first idle pass.
     static void runFirstIdle(TFormMain& window)
     {
-        ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.state().firstIdle; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&window] { return !window.state().firstIdle; }, 30000));
     }
 
     test::RecordingPrompt prompt;

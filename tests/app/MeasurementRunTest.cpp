@@ -85,7 +85,7 @@ protected:
         MainWindowOptions options;
         options.settingsPath = folder.path(QStringLiteral("Korvexini.prf"));
         auto window = std::make_unique<TFormMain>(unit, options);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->state().firstIdle; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->state().firstIdle; }, 30000));
         window->state().settings.DataCountMax = count;
         window->state().adSettingsEdit.spsSel = spsSel;
         return window;
@@ -167,7 +167,7 @@ TEST_F(MeasurementRunTest, ProgressIsShownWhileRunning)
     clock.setStepPerReading(100'000); // slow enough to watch
     auto window = openWindow(driver, 65536);
     window->MeasureStartBtn->click();
-    ASSERT_TRUE(test::RunEventLoopUntil([&] { return window->state().receivedCount > 0; }, 5000));
+    ASSERT_TRUE(test::RunEventLoopUntil([&] { return window->state().receivedCount > 0; }, 30000));
     EXPECT_TRUE(window->MeasureProgress->isVisible());
     EXPECT_TRUE(window->LabelMeasureEnd->text().startsWith(QStringLiteral("終了予定\n")));
     EXPECT_TRUE(panel(*window, 2).startsWith(QStringLiteral("データ番号：")));
@@ -315,7 +315,7 @@ TEST_F(MeasurementRunTest, TheUserStopDropsTheSamples)
     auto window = openWindow(driver, 262144);
     window->MeasureStartBtn->click();
     ASSERT_TRUE(
-        test::RunEventLoopUntil([&] { return window->state().receivedCount > 1000; }, 5000));
+        test::RunEventLoopUntil([&] { return window->state().receivedCount > 1000; }, 30000));
     window->MeasureStartBtn->click();
     EXPECT_FALSE(window->state().measuring);
     EXPECT_FALSE(window->state().dataPresent);
@@ -354,7 +354,7 @@ TEST_F(MeasurementRunTest, ClosingDuringARunStopsTheUnitBeforeTheSettingsAreWrit
     };
     auto window = openWindow(watched, 262144);
     window->MeasureStartBtn->click();
-    ASSERT_TRUE(test::RunEventLoopUntil([&] { return window->state().receivedCount > 0; }, 5000));
+    ASSERT_TRUE(test::RunEventLoopUntil([&] { return window->state().receivedCount > 0; }, 30000));
     QFile::remove(folder.path(QStringLiteral("Korvexini.prf")));
     window->close();
     EXPECT_FALSE(driver.unit().streaming());

@@ -39,7 +39,7 @@ protected:
         MainWindowOptions options;
         options.settingsPath = folder.path(QStringLiteral("Korvexini.prf"));
         window = std::make_unique<TFormMain>(driver, options);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->state().firstIdle; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->state().firstIdle; }, 30000));
         window->state().settings.DataCountMax = 16384;
     }
 

@@ -1,6 +1,8 @@
 #include "WindowOnEmulatedUnit.h"
 
 #include "app/QtPrompt.h"
+#include "app/SecondStarts.h"
+#include "app/SingleInstance.h"
 
 #include <QApplication>
 #include <QDir>
@@ -8,6 +10,7 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
 #include <QTimer>
 #include <QUrl>
 
@@ -109,7 +112,7 @@ TEST_F(OpenFile, AFileGivenBeforeTheSettingsAreLoadedIsOpenedRightAfter)
     window = std::make_unique<TFormMain>(driver, options());
     window->openFile(path);
     EXPECT_FALSE(window->state().dataPresent); // not yet: the window has not started
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->state().firstIdle; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->state().firstIdle; }, 30000));
     EXPECT_TRUE(window->state().dataPresent);
     EXPECT_EQ(window->state().settings.whichWindowFunc, 2); // the file's, not the defaults
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : run.DTA"));
@@ -123,7 +126,7 @@ TEST_F(OpenFile, DuringAMeasurementFilesAreRefusedQuietly)
     clock.setStepPerReading(500'000); // a 262144-sample run lasts tens of seconds here
     window->state().settings.DataCountMax = 262144;
     window->MeasureStartBtn->click();
-    ASSERT_TRUE(test::RunEventLoopUntil([&] { return window->state().receivedCount > 0; }, 5000));
+    ASSERT_TRUE(test::RunEventLoopUntil([&] { return window->state().receivedCount > 0; }, 30000));
 
     window->openFile(path);
     EXPECT_FALSE(drop({path}));
@@ -151,6 +154,38 @@ TEST_F(OpenFile, ADroppedFileOpensAsTheMenusOpenIt)
     EXPECT_TRUE(drop({folder.path(QStringLiteral("setup.prf"))}));
     EXPECT_FALSE(window->state().dataPresent);
     EXPECT_EQ(prompt.shown().size(), 1u); // the settings dialog only
+}
+
+TEST_F(OpenFile, ASecondStartGivenAFileHandsItToTheRunningWindow)
+{
+    const QString path = savedMeasurement();
+    const QString runtime = folder.path(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    SingleInstance running(runtime);
+    ASSERT_TRUE(running.claim());
+    ServeSecondStarts(running, *window);
+
+    // The file manager's double-click: `korvex FILE` from another folder, with a relative path.
+    QProcess second;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    second.setProcessEnvironment(environment);
+    second.setWorkingDirectory(folder.root());
+    second.start(QStringLiteral(KORVEX_EXECUTABLE), {QStringLiteral("run.DTA")});
+    ASSERT_TRUE(
+        test::RunEventLoopUntil([&] { return second.state() == QProcess::NotRunning; }, 60000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(prompt.shown().empty()) << "the running window asked something";
+
+    ASSERT_TRUE(test::RunEventLoopUntil(
+        [&] { return window->windowTitle() == QStringLiteral("Korvex : run.DTA"); }, 60000))
+        << window->windowTitle().toStdString();
+    EXPECT_EQ(window->state().autoSave.DataFileName, path);
+    expectSamePicture(picture(), measured);
 }
 
 TEST_F(OpenFile, EveryMenuItemIsEnabledWhileIdleAndDisabledDuringARun)

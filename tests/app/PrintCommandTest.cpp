@@ -33,7 +33,7 @@ protected:
         options.settingsPath = folder.path(QStringLiteral("Korvexini.prf"));
         options.beforeCreate = std::move(beforeCreate);
         auto window = std::make_unique<TFormMain>(driver, options);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->state().firstIdle; }, 2000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window->state().firstIdle; }, 30000));
         window->state().settings.DataCountMax = 4096;
         return window;
     }

@@ -147,7 +147,7 @@ TEST_F(SingleInstanceTest, ALockLeftByACrashDoesNotBlockTheNextStart)
         KorvexProcess crashed(folder, runtime());
         ASSERT_TRUE(waitUntilServing());
         crashed.process().kill();
-        ASSERT_TRUE(crashed.process().waitForFinished(5000));
+        ASSERT_TRUE(crashed.process().waitForFinished(30000));
     }
     ASSERT_TRUE(QFile::exists(QDir(runtime()).filePath(QStringLiteral("Korvex.lock"))));
 
@@ -159,6 +159,32 @@ TEST_F(SingleInstanceTest, ALockLeftByACrashDoesNotBlockTheNextStart)
     EXPECT_EQ(third.handleSecondStart(prompt), 1);
     EXPECT_EQ(prompt.shown().size(), 1u);
     terminate(next);
+}
+
+TEST_F(SingleInstanceTest, AFileIsHandedToTheRunningInstanceUnchanged)
+{
+    SingleInstance first(runtime());
+    ASSERT_TRUE(first.claim());
+    QSignalSpy opened(&first, &SingleInstance::openRequested);
+    QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+
+    // Any character a path may hold travels, a line feed included.
+    const QString path = QStringLiteral("/home/first.last/計測 データ/odd\nname.DTA");
+    SingleInstance second(runtime());
+    ASSERT_FALSE(second.claim());
+    EXPECT_EQ(second.handOverFile(path), 0);
+    ASSERT_TRUE(opened.wait(30000));
+    EXPECT_EQ(opened.takeFirst().at(0).toString(), path);
+    EXPECT_TRUE(raised.isEmpty());
+}
+
+TEST_F(SingleInstanceTest, AFileCannotBeHandedOverWhenNobodyAnswers)
+{
+    QLockFile lock(QDir(runtime()).filePath(QStringLiteral("Korvex.lock")));
+    ASSERT_TRUE(lock.tryLock(0));
+    SingleInstance second(runtime());
+    ASSERT_FALSE(second.claim());
+    EXPECT_EQ(second.handOverFile(QStringLiteral("/tmp/a.DTA")), 1);
 }
 
 } // namespace

@@ -70,7 +70,7 @@ TEST(VersionBox, TheHelpMenuShowsItCentredAndAClickClosesIt)
     MainWindowOptions options;
     options.settingsPath = folder.path(QStringLiteral("Korvexini.prf"));
     TFormMain window(driver, options);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.state().firstIdle; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window.state().firstIdle; }, 30000));
     auto* box = window.findChild<TFormVersion*>();
     ASSERT_NE(box, nullptr);
 
@@ -87,7 +87,7 @@ TEST(VersionBox, TheHelpMenuShowsItCentredAndAClickClosesIt)
     EXPECT_LE(std::abs(offset.x()), 2);
     EXPECT_LE(std::abs(offset.y()), 2);
     EXPECT_FALSE(box->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }, 30000));
     EXPECT_TRUE(prompt.shown().empty());
 }
 

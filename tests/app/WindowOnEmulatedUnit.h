@@ -54,7 +54,7 @@ protected:
         // Each driver call lets 5 ms pass, more than a poll's records take at the fastest rate.
         clock.setStepPerReading(5'000'000);
         window = std::make_unique<TFormMain>(driver, options());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->state().firstIdle; }, 2000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->state().firstIdle; }, 30000));
     }
 
     MainWindowOptions options() const

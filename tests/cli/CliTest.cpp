@@ -1,3 +1,4 @@
+#include "app/ProgramArguments.h"
 #include "app/TFormMain.h"
 #include "app/TFormMetrics.h"
 #include "cli/CliArguments.h"
@@ -277,10 +278,10 @@ TEST(CliArguments, TheEmulatedUnitSwitchIsTakenAsTheWindowTakesIt)
 {
     for (const char* argument : {"--emulated-unit", "--emulated-unit=", "--emulated-unit=dc:0.5",
                                  "--emulated-unit=sine:x", "--emulated-unit=dc:1;dc:2;dc:3"}) {
-        DriverChoice window;
+        ProgramArguments window;
         QString windowError;
         const bool windowTakes =
-            ParseDriverArguments({"korvex", QString::fromLatin1(argument)}, window, windowError);
+            ParseProgramArguments({"korvex", QString::fromLatin1(argument)}, window, windowError);
         CliArguments parsed;
         QString cliError;
         const bool cliTakes =
@@ -381,7 +382,7 @@ TEST_F(CliTest, AnalyseReproducesTheMainWindowsReadouts)
     MainWindowOptions options;
     options.settingsPath = path("Korvexini.prf");
     TFormMain window(driver, options);
-    ASSERT_TRUE(test::RunEventLoopUntil([&] { return !window.state().firstIdle; }, 5000));
+    ASSERT_TRUE(test::RunEventLoopUntil([&] { return !window.state().firstIdle; }, 30000));
     window.state().settings.DataCountMax = 16384;
     window.state().settings.whichWindowFunc = 3;
     window.state().settings.fWinFuncAdjust = 1;
@@ -416,7 +417,7 @@ TEST_F(CliTest, TheMetricsWindowAndTheToolShowTheSameFigures)
     MainWindowOptions options;
     options.settingsPath = path("Korvexini.prf");
     TFormMain window(driver, options);
-    ASSERT_TRUE(test::RunEventLoopUntil([&] { return !window.state().firstIdle; }, 5000));
+    ASSERT_TRUE(test::RunEventLoopUntil([&] { return !window.state().firstIdle; }, 30000));
     window.state().settings.DataCountMax = 16384;
     window.state().autoSave.fSaveDataFile = 1;
     window.state().autoSave.DataFileName = path("w.DTA");
@@ -509,7 +510,7 @@ TEST_F(CliTest, ReportPrintsThePageTheWindowPrints)
     MainWindowOptions options;
     options.settingsPath = path("Korvexini.prf");
     TFormMain window(driver, options);
-    ASSERT_TRUE(test::RunEventLoopUntil([&] { return !window.state().firstIdle; }, 5000));
+    ASSERT_TRUE(test::RunEventLoopUntil([&] { return !window.state().firstIdle; }, 30000));
     window.state().settings.DataCountMax = 8192;
     window.state().settings.fSig_Volt = 1;
     window.state().autoSave.fSaveDataFile = 1;

@@ -188,59 +188,54 @@ TEST(EmulatedSignalText, RejectsWhatItCannotUseAndLeavesTheSignalAlone)
     }
 }
 
-TEST(DriverChoiceFromArguments, TheSwitchSelectsTheEmulatedUnit)
+TEST(EmulatedUnitSwitch, IsReadWithItsSignal)
 {
     struct Case
     {
-        QStringList arguments;
+        const char* argument;
+        bool isSwitch;
         bool ok;
-        bool emulated;
     };
     const Case cases[] = {
-        {{"korvex"}, true, false},
-        {{"korvex", "--emulated-unit"}, true, true},
-        {{"korvex", "--emulated-unit=dc:1.25"}, true, true},
-        {{"korvex", "--emulated-unit="}, false, false},
-        {{"korvex", "--emulated-unit=bogus"}, false, false},
-        {{"korvex", "--emulated-units"}, false, false},
-        {{"korvex", "--help"}, false, false},
-        {{"korvex", "--emulated-unit", "x"}, false, false},
+        {"--emulated-unit", true, true},    {"--emulated-unit=dc:1.25", true, true},
+        {"--emulated-unit=", true, false},  {"--emulated-unit=bogus", true, false},
+        {"--emulated-units", false, false}, {"--help", false, false},
+        {"run.DTA", false, false},
     };
     for (const Case& c : cases) {
+        const QString argument = QString::fromUtf8(c.argument);
+        EXPECT_EQ(IsEmulatedUnitSwitch(argument), c.isSwitch) << c.argument;
         DriverChoice choice;
         QString error;
-        const QString label = c.arguments.join(' ');
-        ASSERT_EQ(ParseDriverArguments(c.arguments, choice, error), c.ok) << label.toStdString();
-        EXPECT_EQ(error.isEmpty(), c.ok) << label.toStdString();
-        if (c.ok) {
-            EXPECT_EQ(choice.emulated, c.emulated) << label.toStdString();
-        }
-
-        const std::unique_ptr<FtDriver> driver = CreateFtDriverFromArguments(c.arguments, error);
-        EXPECT_EQ(driver != nullptr, c.ok);
-        if (driver) {
-            EXPECT_EQ(dynamic_cast<EmulatedFtDriver*>(driver.get()) != nullptr, c.emulated);
-        }
-        if (driver && !c.emulated) {
-            EXPECT_NE(dynamic_cast<SerialFtDriver*>(driver.get()), nullptr);
-        }
+        ASSERT_EQ(ParseEmulatedUnitSwitch(argument, choice, error), c.ok) << c.argument;
+        EXPECT_EQ(error.isEmpty(), c.ok) << c.argument;
+        EXPECT_EQ(choice.emulated, c.ok) << c.argument;
     }
 }
 
-TEST(DriverChoiceFromArguments, TheSignalReachesTheEmulatedUnit)
+TEST(EmulatedUnitSwitch, TheSignalReachesTheEmulatedUnit)
 {
+    DriverChoice choice;
     QString error;
-    const auto driver = CreateFtDriverFromArguments({"korvex", "--emulated-unit=dc:1.25"}, error);
+    ASSERT_TRUE(ParseEmulatedUnitSwitch("--emulated-unit=dc:1.25", choice, error));
+    const auto driver = CreateFtDriver(choice);
     auto* emulated = dynamic_cast<EmulatedFtDriver*>(driver.get());
     ASSERT_NE(emulated, nullptr);
     EXPECT_EQ(emulated->unit().signal().channels[1].dcVolts, 1.25);
 
-    DriverChoice choice;
-    ASSERT_TRUE(ParseDriverArguments({"korvex", "--emulated-unit"}, choice, error));
+    ASSERT_TRUE(ParseEmulatedUnitSwitch("--emulated-unit", choice, error));
     EXPECT_EQ(choice.signal.channels[0].tones[0].frequencyHz, 1000.0);
 
-    ASSERT_FALSE(ParseDriverArguments({"korvex", "--emulated-unit=sine:1"}, choice, error));
+    ASSERT_FALSE(ParseEmulatedUnitSwitch("--emulated-unit=sine:1", choice, error));
     EXPECT_TRUE(error.contains("sine:1")) << error.toStdString();
+    // The message names the switch once.
+    EXPECT_EQ(error.count("--emulated-unit"), 1) << error.toStdString();
+}
+
+TEST(EmulatedUnitSwitch, WithoutItTheRealUnitIsUsed)
+{
+    const auto driver = CreateFtDriver(DriverChoice{});
+    EXPECT_NE(dynamic_cast<SerialFtDriver*>(driver.get()), nullptr);
 }
 
 } // namespace

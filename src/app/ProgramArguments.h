@@ -1,0 +1,26 @@
+#pragma once
+
+#include "unit_link/DriverFactory.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace korvex {
+
+// What `korvex` was started with: the unit to talk to, a file to open (as a desktop program
+// is given one by the file manager), or the request for its version.
+struct ProgramArguments
+{
+    bool showVersion = false;
+    DriverChoice driver;
+    QString fileToOpen; // absolute path; empty for none
+};
+
+// Reads the arguments (the program first): "--version" alone, or at most one
+// "--emulated-unit[=SIGNAL]" and at most one file, in any order ("--" ends the switches, for
+// a file whose name begins with "-"). Relative file paths are made absolute against the
+// current folder, so a running Korvex can be handed them. False with a message ready to
+// print when the arguments cannot be used.
+bool ParseProgramArguments(const QStringList& arguments, ProgramArguments& parsed, QString& error);
+
+} // namespace korvex
