@@ -10,7 +10,7 @@
 #include "app/measurement/SettingsCommands.h"
 #include "app/measurement/SettingsFileCommands.h"
 #include "core/TextFunctions.h"
-#include "files/Cp932.h"
+#include "files/SettingsSections.h"
 #include "files/FileIdentities.h"
 #include "files/TmyFile.h"
 #include "graphs/PaintBox.h"
@@ -59,7 +59,7 @@ TFormMain::TFormMain(FtDriver& driver, MainWindowOptions options, QWidget* paren
     MeasureStartBtn->setText(QStringLiteral("計測開始"));
     m_ampSetting = new TFormAmpSetting(this);
     // The settings file keeps the data-file name in code page 932.
-    m_fftSetting = new TFormFFTSetting(IsCp932Encodable, this);
+    m_fftSetting = new TFormFFTSetting(IsStorableDataFileName, this);
     m_version = new TFormVersion(this);
     requestIdle();
 }

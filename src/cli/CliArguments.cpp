@@ -3,6 +3,7 @@
 #include "analysis/AnalysisSettings.h"
 #include "core/AdUnitSettings.h"
 #include "files/Cp932.h"
+#include "files/SettingsSections.h"
 
 namespace korvex {
 namespace {
@@ -144,15 +145,30 @@ bool parseMeasureOption(const QStringList& arguments, int& index, CliArguments& 
 }
 
 // Korvex keeps every name it writes in code page 932, as its files store them (a data or FFT
-// file holds its own path); a name the code page cannot hold would come back as another name.
+// file holds its own path); a name the code page cannot hold would come back as another name,
+// and so would a data or FFT file's path too long for its line.
 bool checkWrittenName(const QString& option, const QString& path, QString& error)
 {
-    if (IsCp932Encodable(path))
-        return true;
-    error = QStringLiteral("%1: \"%2\" has characters that code page 932 (Shift-JIS) cannot "
-                           "hold; Korvex's files record the name in that code page")
-                .arg(option, path);
-    return false;
+    if (!IsCp932Encodable(path)) {
+        error = QStringLiteral("%1: \"%2\" has characters that code page 932 (Shift-JIS) cannot "
+                               "hold; Korvex's files record the name in that code page")
+                    .arg(option, path);
+        return false;
+    }
+    return true;
+}
+
+bool checkStoredName(const QString& option, const QString& path, QString& error)
+{
+    if (!checkWrittenName(option, path, error))
+        return false;
+    if (!IsStorableDataFileName(path)) {
+        error = QStringLiteral("%1: \"%2\" is too long to be recorded in the file it names; "
+                               "choose a shorter path")
+                    .arg(option, path);
+        return false;
+    }
+    return true;
 }
 
 bool parseReport(const QStringList& arguments, CliArguments& parsed, QString& error)
@@ -228,7 +244,7 @@ bool ParseCliArguments(const QStringList& arguments, CliArguments& parsed, QStri
             error = QStringLiteral("analyse takes a data file");
             return false;
         }
-        return checkWrittenName(QStringLiteral("--fft"), parsed.fftFile, error);
+        return checkStoredName(QStringLiteral("--fft"), parsed.fftFile, error);
     }
     if (command == QStringLiteral("measure")) {
         parsed.command = CliArguments::Command::Measure;
@@ -245,8 +261,8 @@ bool ParseCliArguments(const QStringList& arguments, CliArguments& parsed, QStri
             error = QStringLiteral("--fast only applies to the emulated unit");
             return false;
         }
-        return checkWrittenName(QStringLiteral("--out"), parsed.dataFile, error) &&
-               checkWrittenName(QStringLiteral("--fft"), parsed.fftFile, error);
+        return checkStoredName(QStringLiteral("--out"), parsed.dataFile, error) &&
+               checkStoredName(QStringLiteral("--fft"), parsed.fftFile, error);
     }
     if (command == QStringLiteral("report"))
         return parseReport(arguments, parsed, error);

@@ -103,6 +103,13 @@ void WriteUnitSection(TextWriter& out, const AdUnitSettings& unit)
     out.line("AEND:");
 }
 
+bool IsStorableDataFileName(const QString& name)
+{
+    constexpr int kKeyAndLineEnd = sizeof("DataFileName:") - 1 + 2;
+    return IsCp932Encodable(name) &&
+           EncodeCp932(name).size() + kKeyAndLineEnd <= LineReader::kMaxPiece;
+}
+
 void WriteAutoSaveSection(TextWriter& out, const AutoSaveSettings& autoSave)
 {
     out.line("F:");

@@ -21,6 +21,11 @@ bool ReadUnitSection(LineReader& in, AdUnitSettings& unit);
 bool ReadAutoSaveSection(LineReader& in, AutoSaveSettings& autoSave);
 bool ReadDisplaySection(LineReader& in, AnalysisSettings& settings);
 
+// Whether a data-file name can be kept in section "F:" and read back unchanged: every
+// character has a code in code page 932, and its "DataFileName:" line, line end included,
+// fits the 255 bytes the readers take at a time (a longer line would be read back cut).
+bool IsStorableDataFileName(const QString& name);
+
 // The identity line, then sections A, F and G.
 void WriteSettingsHead(TextWriter& out, const QString& identity, const AdUnitSettings& unit,
                        const AutoSaveSettings& autoSave, const AnalysisSettings& settings);

@@ -22,14 +22,17 @@ bool AcceptStorableName(const QString& name, const NameCheck& isStorable)
     if (isStorable(name))
         return true;
     // The data-file name is kept in the settings file (and in the data and FFT files) in code
-    // page 932; a character without a code there would come back as another name, and the
-    // next save would go to another file.
-    activePrompt().message(
-        ProgramCaption(),
-        QStringLiteral("ファイル名に、設定ファイルに保存できない文字があります：") +
-            RefusedCharacters(name, isStorable) + QLatin1Char('\n') +
-            QStringLiteral("ほかの名前を選んで下さい"),
-        PromptIcon::Error);
+    // page 932, on one line of limited length; a character without a code there, or a name
+    // too long for the line, would come back as another name, and the next save would go to
+    // another file.
+    const QString refused = RefusedCharacters(name, isStorable);
+    const QString reason =
+        refused.isEmpty()
+            ? QStringLiteral("ファイル名（フォルダを含む）が長すぎて、設定ファイルに保存できません")
+            : QStringLiteral("ファイル名に、設定ファイルに保存できない文字があります：") + refused;
+    activePrompt().message(ProgramCaption(),
+                           reason + QLatin1Char('\n') + QStringLiteral("ほかの名前を選んで下さい"),
+                           PromptIcon::Error);
     return false;
 }
 

@@ -13,8 +13,9 @@ using NameCheck = std::function<bool(const QString& name)>;
 QString RefusedCharacters(const QString& name, const NameCheck& isStorable);
 
 // Where a file name is chosen: true when `isStorable` takes it. Otherwise the user is told
-// which characters cannot be kept and asked for another name, and the answer is false: the
-// choice ends as a cancelled one does.
+// which characters cannot be kept (or, when every character can, that the name is too long)
+// and asked for another name, and the answer is false: the choice ends as a cancelled one
+// does.
 bool AcceptStorableName(const QString& name, const NameCheck& isStorable);
 
 } // namespace korvex

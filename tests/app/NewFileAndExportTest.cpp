@@ -152,6 +152,15 @@ TEST_F(NewFileAndExport, ANameCodePage932CannotHoldIsRefusedWhereItIsChosen)
     // Japanese names are held and taken.
     saveAs(folder.path(QStringLiteral("計測１")));
     EXPECT_TRUE(QFileInfo::exists(folder.path(QStringLiteral("計測１.DTA"))));
+
+    // So is a name too long for the settings file's line.
+    prompt.clear();
+    saveAs(folder.path(QString(250, QLatin1Char('x'))));
+    ASSERT_FALSE(prompt.shown().empty());
+    EXPECT_EQ(prompt.shown().back().text,
+              QStringLiteral("ファイル名（フォルダを含む）が長すぎて、設定ファイルに保存"
+                             "できません\nほかの名前を選んで下さい"));
+    EXPECT_EQ(window->state().autoSave.DataFileName, folder.path(QStringLiteral("計測１.DTA")));
 }
 
 TEST_F(NewFileAndExport, TheExportWritesTheSpectrumAndTheDataFileFollowsIt)

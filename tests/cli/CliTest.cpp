@@ -310,6 +310,12 @@ TEST_F(CliTest, UnusableArgumentsAreRefusedBeforeAnythingRuns)
         << umlaut.err.toStdString();
     folder.write("x.DTA", "");
     EXPECT_EQ(runCli({"analyse", path("x.DTA"), "--fft", path("€.FFT")}).exitCode, 2);
+    // Nor a name too long for the line that holds it: it would be read back cut.
+    const QString longName = folder.path(QString(250, QLatin1Char('x')) + QStringLiteral(".DTA"));
+    const CliRun tooLong =
+        runCli({"measure", "--emulated-unit", "--fast", "--count", "1024", "--out", longName});
+    EXPECT_EQ(tooLong.exitCode, 2);
+    EXPECT_TRUE(tooLong.err.contains(QStringLiteral("too long"))) << tooLong.err.toStdString();
     EXPECT_EQ(QDir(folder.root()).entryList(QDir::Files), QStringList{"x.DTA"});
 }
 

@@ -1,4 +1,5 @@
 #include "files/Cp932.h"
+#include "files/SettingsSections.h"
 #include "files/TmyFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
@@ -316,6 +317,46 @@ TEST(SettingsFile, ReadingStopsAfterTheLastSection)
     EXPECT_FALSE(load(folder.root(), read, &folderProblem));
     EXPECT_TRUE(folderProblem.rule.startsWith(QStringLiteral("cannot be opened")))
         << folderProblem.rule.toStdString();
+}
+
+TEST(StorableDataFileNames, AreThoseThatComeBackUnchangedFromASettingsFile)
+{
+    // "DataFileName:" and the line end leave 240 bytes of the 255 a line is read in; a
+    // Japanese character takes two of them.
+    const auto named = [](int asciiBytes, int japaneseCharacters) {
+        return QStringLiteral("/") + QString(asciiBytes - 1, QLatin1Char('a')) +
+               QString(japaneseCharacters, QChar(0x8A08)); // 計
+    };
+    const struct
+    {
+        QString name;
+        bool storable;
+    } cases[] = {
+        {named(240, 0), true},  {named(200, 20), true}, {named(241, 0), false},
+        {named(201, 20), false}, {named(243, 0), false}, {QStringLiteral("/tmp/ü.DTA"), false},
+    };
+    test::TempFolder folder;
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsStorableDataFileName(c.name), c.storable) << c.name.size();
+        Records written;
+        written.autoSave.fSaveDataFile = 1;
+        written.autoSave.DataFileName = c.name;
+        ASSERT_TRUE(TmyFile().SaveSettingsFile(folder.path("names.prf"), kIdentity, written.unit,
+                                               written.autoSave, written.settings));
+        Records read;
+        ASSERT_TRUE(load(folder.path("names.prf"), read));
+        // What the check takes comes back; the longest refused names would not.
+        if (c.storable) {
+            EXPECT_EQ(read.autoSave.DataFileName, c.name);
+        }
+    }
+    Records tooLong;
+    tooLong.autoSave.DataFileName = named(243, 0);
+    ASSERT_TRUE(TmyFile().SaveSettingsFile(folder.path("long.prf"), kIdentity, tooLong.unit,
+                                           tooLong.autoSave, tooLong.settings));
+    Records read;
+    ASSERT_TRUE(load(folder.path("long.prf"), read));
+    EXPECT_NE(read.autoSave.DataFileName, tooLong.autoSave.DataFileName);
 }
 
 TEST(Cp932Names, OnlyNamesWithACodeForEveryCharacterAreEncodable)

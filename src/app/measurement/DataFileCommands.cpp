@@ -4,7 +4,7 @@
 #include "app/measurement/StatusDetails.h"
 #include "core/FileNameRules.h"
 #include "core/MeasureState.h"
-#include "files/Cp932.h"
+#include "files/SettingsSections.h"
 #include "files/FileIdentities.h"
 #include "files/TmyFile.h"
 #include "messages/FileFilters.h"
@@ -26,7 +26,7 @@ QString chooseSaveName(const QString& filter, const QString& initialName, NameRu
     if (answer.isEmpty())
         return {};
     const QString name = nameRule(answer);
-    return AcceptStorableName(name, IsCp932Encodable) ? name : QString();
+    return AcceptStorableName(name, IsStorableDataFileName) ? name : QString();
 }
 
 } // namespace
