@@ -4,16 +4,15 @@
 #include "analysis/SpectrumAnalysis.h"
 #include "analysis/TmyFFT.h"
 #include "core/MeasureState.h"
+#include "support/InterleavedRun.h"
+#include "support/MedianReporter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <memory>
-#include <string>
-#include <vector>
 
 namespace korvex::bench {
 namespace {
@@ -121,63 +120,34 @@ BENCHMARK(BM_KorvexFirstPass)->Apply(Counts);
 BENCHMARK(BM_KorvexTransform)->Apply(Counts);
 BENCHMARK(BM_FftwTransform)->Apply(Counts);
 
-// Prints the usual table, then the medians side by side with their ratios.
-class RatioReporter : public benchmark::ConsoleReporter
+// The medians side by side with their ratios.
+void PrintSummary(const MedianReporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[run.run_name.function_name][run.run_name.args] =
-                    run.GetAdjustedRealTime();
-        }
+    std::printf("\nMedian real time in microseconds; ratio = Korvex / FFTW reference "
+                "(goal: pass ratio <= 2.0 at N = 262144)\n");
+    std::printf("%8s %12s %12s %7s %12s %7s %12s %12s %7s\n", "N", "pass", "FFTW pass", "ratio",
+                "first pass", "ratio", "transform", "FFTW xform", "ratio");
+    const auto fftwPasses = reporter.medians().find("BM_FftwReferencePass");
+    if (fftwPasses == reporter.medians().end())
+        return;
+    for (const auto& [args, fftwPass] : fftwPasses->second) {
+        const double pass = reporter.median("BM_KorvexPass", args);
+        const double first = reporter.median("BM_KorvexFirstPass", args);
+        const double transform = reporter.median("BM_KorvexTransform", args);
+        const double fftwTransform = reporter.median("BM_FftwTransform", args);
+        std::printf("%8s %12.1f %12.1f %7.2f %12.1f %7.2f %12.1f %12.1f %7.2f\n", args.c_str(),
+                    pass, fftwPass, pass / fftwPass, first, first / fftwPass, transform,
+                    fftwTransform, transform / fftwTransform);
     }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\nMedian real time in microseconds; ratio = Korvex / FFTW reference "
-                    "(goal: pass ratio <= 2.0 at N = 262144)\n");
-        std::printf("%8s %12s %12s %7s %12s %7s %12s %12s %7s\n", "N", "pass", "FFTW pass", "ratio",
-                    "first pass", "ratio", "transform", "FFTW xform", "ratio");
-        for (const auto& [args, fftwPass] : m_medians["BM_FftwReferencePass"]) {
-            const double pass = median("BM_KorvexPass", args);
-            const double first = median("BM_KorvexFirstPass", args);
-            const double transform = median("BM_KorvexTransform", args);
-            const double fftwTransform = median("BM_FftwTransform", args);
-            std::printf("%8s %12.1f %12.1f %7.2f %12.1f %7.2f %12.1f %12.1f %7.2f\n", args.c_str(),
-                        pass, fftwPass, pass / fftwPass, first, first / fftwPass, transform,
-                        fftwTransform, transform / fftwTransform);
-        }
-    }
-
-private:
-    double median(const std::string& function, const std::string& args)
-    {
-        auto& byArgs = m_medians[function];
-        const auto it = byArgs.find(args);
-        return it == byArgs.end() ? std::nan("") : it->second;
-    }
-
-    std::map<std::string, std::map<std::string, double>> m_medians;
-};
+}
 
 } // namespace
 } // namespace korvex::bench
 
-// Repetitions of all benchmarks run in random order unless the command line says otherwise,
-// so that a load from elsewhere on the machine falls on Korvex and FFTW alike.
 int main(int argc, char** argv)
 {
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave.data());
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    korvex::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    korvex::bench::MedianReporter reporter;
+    korvex::bench::RunInterleaved(argc, argv, reporter);
+    korvex::bench::PrintSummary(reporter);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "files/TextWriter.h"
 #include "files/TmyFile.h"
 #include "messages/Prompt.h"
+#include "support/MedianReporter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -24,7 +25,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <map>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -212,52 +212,29 @@ void Reference_SaveFftFile(benchmark::State& run)
             ReferenceFftFile(kFftIdentity, f.unit, f.state.data, f.settings, f.fftSave)));
 }
 
-// Collects the medians for the ratio table.
-class MedianTable final : public benchmark::ConsoleReporter
+// The medians side by side with the snprintf / strtod reference, and the disk part apart.
+void printRatios(const MedianReporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void printRatios() const
-    {
-        std::printf("\nMedians (ms) and ratios, reference / Korvex:\n");
-        row("data file save (incl. fsync)", "Korvex_SaveDataFile", "Reference_SaveDataFile");
-        row("data file formatting only", "Korvex_FormatDataFile", "Reference_FormatDataFile");
-        row("data file load", "Korvex_LoadDataFile", "Reference_LoadDataFile");
-        row("FFT file save (incl. fsync)", "Korvex_SaveFftFile", "Reference_SaveFftFile");
-        row("FFT file formatting only", "Korvex_FormatFftFile", "Reference_FormatFftFile");
-        const double fsync = median("Disk_WriteAtomicallyWithFsync");
-        const double plain = median("Disk_WritePlainNoFsync");
-        std::printf("  %-30s atomic write with fsync %8.2f, plain write %8.2f\n",
-                    "7 MB data file on disk", fsync, plain);
-        std::printf("  %-30s %8.2f (formatting + plain write)\n", "data file save without fsync",
-                    median("Korvex_FormatDataFile") + plain);
-    }
-
-private:
-    double median(const std::string& name) const
-    {
-        const auto found = m_medians.find(name);
-        return found == m_medians.end() ? std::nan("") : found->second;
-    }
-
-    void row(const char* what, const std::string& korvex, const std::string& reference) const
-    {
-        const double ours = median(korvex);
-        const double theirs = median(reference);
+    const auto row = [&reporter](const char* what, const std::string& korvex,
+                                 const std::string& reference) {
+        const double ours = reporter.median(korvex);
+        const double theirs = reporter.median(reference);
         std::printf("  %-30s Korvex %8.2f  reference %8.2f  ratio %5.2f\n", what, ours, theirs,
                     theirs / ours);
-    }
-
-    std::map<std::string, double> m_medians;
-};
+    };
+    std::printf("\nMedians (ms) and ratios, reference / Korvex:\n");
+    row("data file save (incl. fsync)", "Korvex_SaveDataFile", "Reference_SaveDataFile");
+    row("data file formatting only", "Korvex_FormatDataFile", "Reference_FormatDataFile");
+    row("data file load", "Korvex_LoadDataFile", "Reference_LoadDataFile");
+    row("FFT file save (incl. fsync)", "Korvex_SaveFftFile", "Reference_SaveFftFile");
+    row("FFT file formatting only", "Korvex_FormatFftFile", "Reference_FormatFftFile");
+    const double fsync = reporter.median("Disk_WriteAtomicallyWithFsync");
+    const double plain = reporter.median("Disk_WritePlainNoFsync");
+    std::printf("  %-30s atomic write with fsync %8.2f, plain write %8.2f\n",
+                "7 MB data file on disk", fsync, plain);
+    std::printf("  %-30s %8.2f (formatting + plain write)\n", "data file save without fsync",
+                reporter.median("Korvex_FormatDataFile") + plain);
+}
 
 void registerAll()
 {
@@ -292,9 +269,9 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     korvex::bench::registerAll();
-    korvex::bench::MedianTable table;
-    benchmark::RunSpecifiedBenchmarks(&table);
-    table.printRatios();
+    korvex::bench::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    korvex::bench::printRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

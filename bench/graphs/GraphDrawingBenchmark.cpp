@@ -4,6 +4,7 @@
 #include "graphs/CurveRenderer.h"
 #include "graphs/SpectrumPlot.h"
 #include "graphs/WavePlot.h"
+#include "support/MedianReporter.h"
 
 #include <QGuiApplication>
 
@@ -12,7 +13,6 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -112,40 +112,25 @@ void redraw(benchmark::State& state, Graphs graphs, bool logarithmic,
     }
 }
 
-// Console output as usual, plus each benchmark's median kept for the ratios.
-class MedianReporter : public benchmark::ConsoleReporter
+// Each column-run redraw against the same redraw with QPainter segment by segment.
+void printRatios(const bench::MedianReporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median")
-                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
+    const std::string fast = "/column_runs";
+    const std::string reference = "/qpainter_segments";
+    std::printf("\nMedian time, column runs against QPainter segment by segment:\n");
+    for (const auto& [name, byArgs] : reporter.medians()) {
+        const size_t at = name.find(fast);
+        if (at == std::string::npos)
+            continue;
+        const std::string base = name.substr(0, at);
+        const double time = reporter.median(name);
+        const double other = reporter.median(base + reference);
+        if (std::isnan(other))
+            continue;
+        std::printf("  %-26s %8.3f ms  vs %9.3f ms  ratio %6.1fx\n", base.c_str(), time, other,
+                    other / time);
     }
-
-    void printRatios() const
-    {
-        const std::string fast = "/column_runs";
-        const std::string reference = "/qpainter_segments";
-        std::printf("\nMedian time, column runs against QPainter segment by segment:\n");
-        for (const auto& [name, time] : m_medians) {
-            const size_t at = name.find(fast);
-            if (at == std::string::npos)
-                continue;
-            const std::string base = name.substr(0, at);
-            const auto other = m_medians.find(base + reference);
-            if (other == m_medians.end())
-                continue;
-            std::printf("  %-26s %8.3f ms  vs %9.3f ms  ratio %6.1fx\n", base.c_str(), time,
-                        other->second, other->second / time);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_medians;
-};
+}
 
 void registerAll()
 {
@@ -191,9 +176,9 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     korvex::registerAll();
-    korvex::MedianReporter reporter;
+    korvex::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    korvex::printRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,8 @@
 // transform in double precision, and prints the medians side by side.
 #include "metrics/DoubleRealFft.h"
 #include "metrics/SignalMetrics.h"
+#include "support/InterleavedRun.h"
+#include "support/MedianReporter.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -9,8 +11,6 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
 namespace korvex::bench {
@@ -108,50 +108,31 @@ BENCHMARK(BM_MetricsFirst)->Apply(Counts);
 BENCHMARK(BM_Transform)->Apply(Counts);
 BENCHMARK(BM_FftwTransform)->Apply(Counts);
 
-class MedianReporter : public benchmark::ConsoleReporter
+// The medians side by side, with the transform's ratio to FFTW's.
+void PrintSummary(const MedianReporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[run.run_name.function_name][run.run_name.args] =
-                    run.GetAdjustedRealTime();
-        }
+    std::printf("\nMedian real time in microseconds; ratio = Korvex / FFTW (double-precision "
+                "real transform, FFTW_MEASURE)\n");
+    std::printf("%8s %12s %14s %12s %12s %7s\n", "N", "metrics", "first metrics", "transform",
+                "FFTW xform", "ratio");
+    const auto fftwTransforms = reporter.medians().find("BM_FftwTransform");
+    if (fftwTransforms == reporter.medians().end())
+        return;
+    for (const auto& [args, fftw] : fftwTransforms->second) {
+        const double transform = reporter.median("BM_Transform", args);
+        std::printf("%8s %12.1f %14.1f %12.1f %12.1f %7.2f\n", args.c_str(),
+                    reporter.median("BM_Metrics", args), reporter.median("BM_MetricsFirst", args),
+                    transform, fftw, transform / fftw);
     }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\nMedian real time in microseconds; ratio = Korvex / FFTW (double-precision "
-                    "real transform, FFTW_MEASURE)\n");
-        std::printf("%8s %12s %14s %12s %12s %7s\n", "N", "metrics", "first metrics", "transform",
-                    "FFTW xform", "ratio");
-        for (const auto& [args, fftw] : m_medians["BM_FftwTransform"]) {
-            const double transform = m_medians["BM_Transform"][args];
-            std::printf("%8s %12.1f %14.1f %12.1f %12.1f %7.2f\n", args.c_str(),
-                        m_medians["BM_Metrics"][args], m_medians["BM_MetricsFirst"][args],
-                        transform, fftw, transform / fftw);
-        }
-    }
-
-private:
-    std::map<std::string, std::map<std::string, double>> m_medians;
-};
+}
 
 } // namespace
 } // namespace korvex::bench
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> args(argv, argv + argc);
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave.data());
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
     korvex::bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    korvex::bench::RunInterleaved(argc, argv, reporter);
+    korvex::bench::PrintSummary(reporter);
     return 0;
 }

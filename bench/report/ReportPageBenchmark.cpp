@@ -14,6 +14,7 @@
 #include "report/OffscreenGraphs.h"
 #include "report/ReportPrinter.h"
 #include "report/TmyPrint.h"
+#include "support/MedianReporter.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -24,7 +25,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -115,45 +115,28 @@ void printPage(benchmark::State& run, bool logarithmic, Page target,
     }
 }
 
-// Console output as usual, plus each benchmark's median kept for the ratios.
-class MedianReporter : public benchmark::ConsoleReporter
+// Each page or curve drawn by Korvex's renderer against the same drawn by QPainter.
+void printRatios(const bench::MedianReporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.aggregate_name == "median")
-                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+    const std::string fast = "/column_runs";
+    std::printf("\nMedian times, Korvex's renderer against QPainter:\n");
+    for (const auto& [name, byArgs] : reporter.medians()) {
+        const size_t at = name.find(fast);
+        if (at == std::string::npos)
+            continue;
+        const std::string base = name.substr(0, at);
+        const double time = reporter.median(name);
+        std::printf("  %-32s %9.1f ms", base.c_str(), time);
+        for (const char* reference : {"/qpainter_segments", "/qpainter_polyline"}) {
+            const double other = reporter.median(base + reference);
+            if (!std::isnan(other))
+                std::printf("  vs %s %9.1f ms (%.1fx)", reference + 1, other, other / time);
         }
+        std::printf("\n");
     }
-
-    void printRatios() const
-    {
-        const std::string fast = "/column_runs";
-        std::printf("\nMedian times, Korvex's renderer against QPainter:\n");
-        for (const auto& [name, time] : m_medians) {
-            const size_t at = name.find(fast);
-            if (at == std::string::npos)
-                continue;
-            const std::string base = name.substr(0, at);
-            std::printf("  %-32s %9.1f ms", base.c_str(), time);
-            for (const char* reference : {"/qpainter_segments", "/qpainter_polyline"}) {
-                const auto other = m_medians.find(base + reference);
-                if (other != m_medians.end()) {
-                    std::printf("  vs %s %9.1f ms (%.1fx)", reference + 1, other->second,
-                                other->second / time);
-                }
-            }
-            std::printf("\n");
-        }
-        if (g_pdfBytes > 0)
-            std::printf("PDF of the page: %zu bytes\n", g_pdfBytes);
-    }
-
-private:
-    std::map<std::string, double> m_medians;
-};
+    if (g_pdfBytes > 0)
+        std::printf("PDF of the page: %zu bytes\n", g_pdfBytes);
+}
 
 // One waveform curve of `count` samples in the print bitmap of a page with both graphs.
 void printCurve(benchmark::State& run, int32_t count, CurveRenderer::Strategy strategy)
@@ -245,9 +228,9 @@ int main(int argc, char** argv)
     korvex::InstallDesignFont();
     benchmark::Initialize(&argc, argv);
     korvex::registerAll();
-    korvex::MedianReporter reporter;
+    korvex::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
+    korvex::printRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

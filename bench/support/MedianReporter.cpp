@@ -1,0 +1,25 @@
+#include "support/MedianReporter.h"
+
+#include <cmath>
+
+namespace korvex::bench {
+
+void MedianReporter::ReportRuns(const std::vector<Run>& runs)
+{
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+        if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            m_medians[run.run_name.function_name][run.run_name.args] = run.GetAdjustedRealTime();
+    }
+}
+
+double MedianReporter::median(const std::string& function, const std::string& args) const
+{
+    const auto byArgs = m_medians.find(function);
+    if (byArgs == m_medians.end())
+        return std::nan("");
+    const auto found = byArgs->second.find(args);
+    return found == byArgs->second.end() ? std::nan("") : found->second;
+}
+
+} // namespace korvex::bench
