@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace korvex {
 namespace {
 
@@ -51,6 +53,48 @@ class CliTest : public ::testing::Test
 protected:
     QString path(const char* name) const { return folder.path(QString::fromLatin1(name)); }
     test::TempFolder folder;
+};
+
+// A main window on the emulated unit beside the tool, for the tests that compare the two: it
+// keeps its settings in `folderPath` and saves each measurement there as w.DTA.
+class WindowBesideTheTool
+{
+public:
+    WindowBesideTheTool(const EmulatedSignal& signal, const QString& folderPath)
+        : driver(signal, clock)
+    {
+        // Each driver call lets 5 ms pass, more than a poll's records take at the fastest rate.
+        clock.setStepPerReading(5'000'000);
+        MainWindowOptions options;
+        options.settingsPath = QDir(folderPath).filePath(QStringLiteral("Korvexini.prf"));
+        window = std::make_unique<TFormMain>(driver, options);
+        m_dataFile = QDir(folderPath).filePath(QStringLiteral("w.DTA"));
+    }
+
+    // The first idle pass loads the settings file; change the settings after it.
+    bool started() const
+    {
+        return test::RunEventLoopUntil([&] { return !window->state().firstIdle; }, 30000);
+    }
+
+    // Measures `count` samples and saves them automatically to w.DTA.
+    bool measuredAndSaved(int32_t count) const
+    {
+        window->state().settings.DataCountMax = count;
+        window->state().autoSave.fSaveDataFile = 1;
+        window->state().autoSave.DataFileName = m_dataFile;
+        window->MeasureStartBtn->click();
+        return test::RunEventLoopUntil([&] { return !window->state().measuring; }, 30000) &&
+               window->state().dataSaved;
+    }
+
+    test::RecordingPrompt prompt;
+    TestClock clock;
+    EmulatedFtDriver driver;
+    std::unique_ptr<TFormMain> window;
+
+private:
+    QString m_dataFile;
 };
 
 TEST_F(CliTest, MeasureWritesFilesThatAnalyseReadsBackToTheSameReadouts)
@@ -381,22 +425,12 @@ TEST_F(CliTest, AFileSizeLimitFailsTheSaveWithItsMessageAndLeavesNoFile)
 // The tool and the window must read a data file to the same readouts.
 TEST_F(CliTest, AnalyseReproducesTheMainWindowsReadouts)
 {
-    test::RecordingPrompt prompt;
-    TestClock clock;
-    clock.setStepPerReading(5'000'000);
-    EmulatedFtDriver driver(DefaultEmulatedSignal(), clock);
-    MainWindowOptions options;
-    options.settingsPath = path("Korvexini.prf");
-    TFormMain window(driver, options);
-    ASSERT_TRUE(test::RunEventLoopUntil([&] { return !window.state().firstIdle; }, 30000));
-    window.state().settings.DataCountMax = 16384;
-    window.state().settings.whichWindowFunc = 3;
-    window.state().settings.fWinFuncAdjust = 1;
-    window.state().autoSave.fSaveDataFile = 1;
-    window.state().autoSave.DataFileName = path("w.DTA");
-    window.MeasureStartBtn->click();
-    ASSERT_TRUE(test::RunEventLoopUntil([&] { return !window.state().measuring; }, 30000));
-    ASSERT_TRUE(window.state().dataSaved);
+    WindowBesideTheTool beside(DefaultEmulatedSignal(), folder.root());
+    ASSERT_TRUE(beside.started());
+    beside.window->state().settings.whichWindowFunc = 3;
+    beside.window->state().settings.fWinFuncAdjust = 1;
+    ASSERT_TRUE(beside.measuredAndSaved(16384));
+    const TFormMain& window = *beside.window;
 
     const CliRun analysed = runCli({"analyse", path("w.DTA")});
     ASSERT_EQ(analysed.exitCode, 0);
@@ -412,26 +446,15 @@ TEST_F(CliTest, AnalyseReproducesTheMainWindowsReadouts)
 // the window's own measurement, and the data file it saved read back by the tool.
 TEST_F(CliTest, TheMetricsWindowAndTheToolShowTheSameFigures)
 {
-    test::RecordingPrompt prompt;
-    TestClock clock;
-    clock.setStepPerReading(5'000'000);
     EmulatedSignal signal;
     QString error;
     ASSERT_TRUE(
         ParseEmulatedSignal(QString::fromLatin1(kBenchSignal).section('=', 1), signal, error));
-    EmulatedFtDriver driver(signal, clock);
-    MainWindowOptions options;
-    options.settingsPath = path("Korvexini.prf");
-    TFormMain window(driver, options);
-    ASSERT_TRUE(test::RunEventLoopUntil([&] { return !window.state().firstIdle; }, 30000));
-    window.state().settings.DataCountMax = 16384;
-    window.state().autoSave.fSaveDataFile = 1;
-    window.state().autoSave.DataFileName = path("w.DTA");
-    window.MenuMeasureMetrics->trigger();
-    window.MeasureStartBtn->click();
-    ASSERT_TRUE(test::RunEventLoopUntil([&] { return !window.state().measuring; }, 30000));
-    ASSERT_TRUE(window.state().dataSaved);
-    const TFormMetrics* metrics = window.findChild<TFormMetrics*>();
+    WindowBesideTheTool beside(signal, folder.root());
+    ASSERT_TRUE(beside.started());
+    beside.window->MenuMeasureMetrics->trigger();
+    ASSERT_TRUE(beside.measuredAndSaved(16384));
+    const TFormMetrics* metrics = beside.window->findChild<TFormMetrics*>();
     ASSERT_NE(metrics, nullptr);
 
     const CliRun measured =
@@ -509,27 +532,16 @@ TEST_F(CliTest, ReportRefusesUnusableNamesAndReportsFailures)
 // The tool prints the page the window prints for the same data.
 TEST_F(CliTest, ReportPrintsThePageTheWindowPrints)
 {
-    test::RecordingPrompt prompt;
-    TestClock clock;
-    clock.setStepPerReading(5'000'000);
-    EmulatedFtDriver driver(DefaultEmulatedSignal(), clock);
-    MainWindowOptions options;
-    options.settingsPath = path("Korvexini.prf");
-    TFormMain window(driver, options);
-    ASSERT_TRUE(test::RunEventLoopUntil([&] { return !window.state().firstIdle; }, 30000));
-    window.state().settings.DataCountMax = 8192;
-    window.state().settings.fSig_Volt = 1;
-    window.state().autoSave.fSaveDataFile = 1;
-    window.state().autoSave.DataFileName = path("w.DTA");
-    window.MeasureStartBtn->click();
-    ASSERT_TRUE(test::RunEventLoopUntil([&] { return !window.state().measuring; }, 30000));
-    ASSERT_TRUE(window.state().dataSaved);
+    WindowBesideTheTool beside(DefaultEmulatedSignal(), folder.root());
+    ASSERT_TRUE(beside.started());
+    beside.window->state().settings.fSig_Volt = 1;
+    ASSERT_TRUE(beside.measuredAndSaved(8192));
     const QString windowPdf = path("window.pdf");
-    prompt.answerPrinter([&](QPrinter& printer) {
+    beside.prompt.answerPrinter([&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(windowPdf);
     });
-    window.MenuFilePrint->trigger();
+    beside.window->MenuFilePrint->trigger();
     ASSERT_TRUE(QFileInfo::exists(windowPdf));
 
     const CliRun run = runCli({"report", path("w.DTA"), "--pdf", path("cli.pdf")});
