@@ -1,15 +1,9 @@
+#include "WindowOnEmulatedUnit.h"
+
 #include "analysis/ColorBox.h"
 #include "analysis/RadioGroup.h"
 #include "analysis/TFormFFTSetting.h"
-#include "app/StatusBar.h"
-#include "app/TFormMain.h"
 #include "app/TFormMetrics.h"
-#include "graphs/PaintBox.h"
-#include "support/EventLoop.h"
-#include "support/RecordingPrompt.h"
-#include "support/TempFolder.h"
-#include "unit_link/EmulatedFtDriver.h"
-#include "unit_link/EmulatorClock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,38 +22,16 @@
 namespace korvex {
 namespace {
 
-int pixelsOf(const QImage& image, QRgb colour)
-{
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixel(x, y) == colour ? 1 : 0;
-    }
-    return count;
-}
-
-class DisplaySettingsMenu : public ::testing::Test
+class DisplaySettingsMenu : public test::WindowOnEmulatedUnit
 {
 protected:
     void SetUp() override
     {
-        clock.setStepPerReading(5'000'000);
-        MainWindowOptions options;
-        options.settingsPath = folder.path(QStringLiteral("Korvexini.prf"));
-        window = std::make_unique<TFormMain>(driver, options);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->state().firstIdle; }, 30000));
+        WindowOnEmulatedUnit::SetUp();
+        if (HasFatalFailure())
+            return;
         dialog = window->findChild<TFormFFTSetting*>();
         ASSERT_NE(dialog, nullptr);
-    }
-
-    // A 4096-sample measurement of the emulated unit's 1 kHz tone.
-    void measure()
-    {
-        window->state().settings.DataCountSel = 2;
-        window->state().settings.DataCountMax = 4096;
-        window->MeasureStartBtn->click();
-        ASSERT_TRUE(test::RunEventLoopUntil([&] { return !window->state().measuring; }, 30000));
-        ASSERT_TRUE(window->state().dataPresent);
     }
 
     // Opens the dialog from the menu and works it while it is shown.
@@ -82,13 +54,6 @@ protected:
         return {data.spectrum, data.spectrum + data.ad_dnum / 2};
     }
 
-    QString panel(int index) const { return window->StatusBar1->panelText(index); }
-
-    test::RecordingPrompt prompt;
-    test::TempFolder folder;
-    TestClock clock;
-    EmulatedFtDriver driver{DefaultEmulatedSignal(), clock};
-    std::unique_ptr<TFormMain> window;
     TFormFFTSetting* dialog = nullptr;
 };
 
@@ -121,7 +86,7 @@ TEST_F(DisplaySettingsMenu, AColourOrRangeChangeRedrawsWithoutRecomputing)
     measure();
     const QRgb red = qRgb(0xFF, 0, 0);
     const QRgb green = qRgb(0, 0xFF, 0);
-    EXPECT_GT(pixelsOf(window->PaintBox1->screen(), red), 100);
+    EXPECT_GT(test::PixelsOf(window->PaintBox1->screen(), red), 100);
     window->PeakFwdBtn->click();
     const QString steppedHz = window->EditPeakHz->text();
     const QString steppedVolt = window->EditPeakVolt->text();
@@ -137,8 +102,8 @@ TEST_F(DisplaySettingsMenu, AColourOrRangeChangeRedrawsWithoutRecomputing)
     EXPECT_EQ(window->state().settings.index_FreqE, 12);
     // Redrawn in the new colour; the readout stays on the line it was moved to, which a new
     // analysis would have put back on the largest line.
-    EXPECT_EQ(pixelsOf(window->PaintBox1->screen(), red), 0);
-    EXPECT_GT(pixelsOf(window->PaintBox1->screen(), green), 100);
+    EXPECT_EQ(test::PixelsOf(window->PaintBox1->screen(), red), 0);
+    EXPECT_GT(test::PixelsOf(window->PaintBox1->screen(), green), 100);
     EXPECT_EQ(window->EditPeakHz->text(), steppedHz);
     EXPECT_EQ(window->EditPeakVolt->text(), steppedVolt);
     EXPECT_EQ(panel(2), QStringLiteral("Δｆ= 7.629Hz / 絶対値[dBV] 表示 / 窓関数=ハニング窓"));
@@ -178,7 +143,7 @@ TEST_F(DisplaySettingsMenu, ACountChangeDropsUnsavedDataAndKeepsSavedData)
     EXPECT_FALSE(window->state().dataPresent);
     EXPECT_EQ(window->state().data.ad_dnum, 0);
     EXPECT_EQ(window->state().settings.DataCountMax, 1024);
-    EXPECT_EQ(pixelsOf(window->PaintBox1->screen(), red), 0);
+    EXPECT_EQ(test::PixelsOf(window->PaintBox1->screen(), red), 0);
     EXPECT_EQ(window->EditPeakVolt->text(), QStringLiteral("---"));
     EXPECT_EQ(window->EditRMS->text(), QStringLiteral("---"));
     EXPECT_TRUE(panel(2).isEmpty());
@@ -193,7 +158,7 @@ TEST_F(DisplaySettingsMenu, ACountChangeDropsUnsavedDataAndKeepsSavedData)
     EXPECT_TRUE(window->state().dataPresent);
     EXPECT_EQ(window->state().data.ad_dnum, 4096);
     EXPECT_EQ(window->state().settings.DataCountMax, 262144);
-    EXPECT_GT(pixelsOf(window->PaintBox1->screen(), red), 100);
+    EXPECT_GT(test::PixelsOf(window->PaintBox1->screen(), red), 100);
     EXPECT_EQ(window->EditRMS->text(), rms);
 }
 
@@ -264,7 +229,7 @@ TEST_F(DisplaySettingsMenu, WithoutDataTheEmptyGridsFollowTheNewRanges)
     EXPECT_TRUE(window->PaintBox1->isVisible());
     // The spectrum box takes the waveform's place and shows its empty grid.
     EXPECT_EQ(window->PaintBox1->geometry().top(), 16);
-    EXPECT_GT(pixelsOf(window->PaintBox1->screen(), qRgb(0x80, 0x80, 0x80)), 100);
+    EXPECT_GT(test::PixelsOf(window->PaintBox1->screen(), qRgb(0x80, 0x80, 0x80)), 100);
 }
 
 } // namespace

@@ -1,11 +1,7 @@
-#include "app/TFormMain.h"
+#include "WindowOnEmulatedUnit.h"
+
 #include "app/TFormMetrics.h"
 #include "metrics/MetricsReport.h"
-#include "support/EventLoop.h"
-#include "support/RecordingPrompt.h"
-#include "support/TempFolder.h"
-#include "unit_link/EmulatedFtDriver.h"
-#include "unit_link/EmulatorClock.h"
 
 #include <QAction>
 #include <QLabel>
@@ -30,20 +26,21 @@ EmulatedSignal BenchSignal()
     return signal;
 }
 
-class MetricsWindowTest : public ::testing::Test
+class MetricsWindowTest : public test::WindowOnEmulatedUnit
 {
 protected:
+    MetricsWindowTest() : WindowOnEmulatedUnit(BenchSignal()) {}
+
     void SetUp() override
     {
-        clock.setStepPerReading(5'000'000);
-        MainWindowOptions options;
-        options.settingsPath = folder.path(QStringLiteral("Korvexini.prf"));
-        window = std::make_unique<TFormMain>(driver, options);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->state().firstIdle; }, 30000));
+        WindowOnEmulatedUnit::SetUp();
+        if (HasFatalFailure())
+            return;
         window->state().settings.DataCountMax = 16384;
     }
 
-    void measure(int32_t channel)
+    // A measurement of the channel at the 16384 samples set above.
+    void measure16384(int32_t channel)
     {
         window->state().adSettingsEdit.ch_sel = channel;
         window->MeasureStartBtn->click();
@@ -83,12 +80,6 @@ protected:
         ADD_FAILURE() << "no row " << label;
         return {};
     }
-
-    test::RecordingPrompt prompt;
-    test::TempFolder folder;
-    TestClock clock;
-    EmulatedFtDriver driver{BenchSignal(), clock};
-    std::unique_ptr<TFormMain> window;
 };
 
 TEST_F(MetricsWindowTest, TheMeasureMenuOpensASmallWindowThatLocksNothing)
@@ -118,7 +109,7 @@ TEST_F(MetricsWindowTest, TheMeasureMenuOpensASmallWindowThatLocksNothing)
 TEST_F(MetricsWindowTest, ShowsTheMetricsOfEachMeasurementAsItEnds)
 {
     window->MenuMeasureMetrics->trigger();
-    measure(0);
+    measure16384(0);
     EXPECT_EQ(shown(), expectedForPresentData());
     EXPECT_EQ(shownValue("信号"), QStringLiteral("単一トーン"));
     EXPECT_NEAR(shownValue("SNR").section(QLatin1Char(' '), 0, 0).toDouble(), 90.97, 0.5);
@@ -142,7 +133,7 @@ TEST_F(MetricsWindowTest, OpeningTheWindowAfterAMeasurementShowsItsFigures)
 {
     window->MenuMeasureMetrics->trigger();
     metricsWindow()->close();
-    measure(0);
+    measure16384(0);
     EXPECT_EQ(shownValue("信号"), QStringLiteral("データがありません"));
     window->MenuMeasureMetrics->trigger();
     EXPECT_EQ(shown(), expectedForPresentData());

@@ -49,6 +49,12 @@ struct WindowPicture
 class WindowOnEmulatedUnit : public ::testing::Test
 {
 protected:
+    // The unit's signal is its default one unless a test brings its own.
+    explicit WindowOnEmulatedUnit(const EmulatedSignal& signal = DefaultEmulatedSignal())
+        : driver(signal, clock)
+    {
+    }
+
     void SetUp() override
     {
         // Each driver call lets 5 ms pass, more than a poll's records take at the fastest rate.
@@ -119,7 +125,7 @@ protected:
     RecordingPrompt prompt;
     TempFolder folder;
     TestClock clock;
-    EmulatedFtDriver driver{DefaultEmulatedSignal(), clock};
+    EmulatedFtDriver driver;
     std::unique_ptr<TFormMain> window;
 };
 
