@@ -38,6 +38,36 @@ bool IsValidDbRange(const AnalysisSettings& s)
     return s.index_dB_max == 2 && 3 <= s.index_dB_min && s.index_dB_min <= 20;
 }
 
+QString SettingsRecordProblem(const AnalysisSettings& s)
+{
+    for (const uint8_t flag : {s.fWaveGraph, s.fSig_Volt, s.fWinFuncAdjust, s.fDCCut_FFT,
+                               s.fDCCut_SigGraph, s.fLogGraph, s.fAbsoGraph}) {
+        if (flag > 1)
+            return QStringLiteral("a switch holds %1 instead of 0 or 1").arg(flag);
+    }
+    if (s.index_FreqS < 0 || s.index_FreqE >= kFrequencyPositions || s.index_FreqS >= s.index_FreqE)
+        return QStringLiteral("index_FreqS %1 and index_FreqE %2 give no frequency range (the "
+                              "start must lie below the end, both within 0..%3)")
+            .arg(s.index_FreqS)
+            .arg(s.index_FreqE)
+            .arg(kFrequencyPositions - 1);
+    if (!IsValidDbRange(s))
+        return QStringLiteral("index_dB_max %1 and index_dB_min %2 give no dB range the graphs "
+                              "can draw (with fAbsoGraph %3)")
+            .arg(s.index_dB_max)
+            .arg(s.index_dB_min)
+            .arg(s.fAbsoGraph);
+    if (s.whichWindowFunc < 0 || s.whichWindowFunc > 3)
+        return QStringLiteral("whichWindowFunc %1 is not one of 0..3").arg(s.whichWindowFunc);
+    if (s.DataCountSel < 0 || s.DataCountSel >= kDataCountItems)
+        return QStringLiteral("DataCountSel %1 is not one of 0..%2")
+            .arg(s.DataCountSel)
+            .arg(kDataCountItems - 1);
+    if (!IsSelectableDataCount(s.DataCountMax))
+        return QStringLiteral("DataCountMax %1 is not a selectable count").arg(s.DataCountMax);
+    return QString();
+}
+
 int32_t DataCountForItem(int32_t item)
 {
     if (item < 0 || item > 7)

@@ -13,6 +13,13 @@ void GetDefaults(AnalysisSettings& settings, AutoSaveSettings& autoSave);
 // True when the dB fields describe a range the graphs can draw.
 bool IsValidDbRange(const AnalysisSettings& settings);
 
+// The one rule for a usable settings record, whichever way it arrives (settings file, data
+// or reference file, dialog): empty when the record is valid, else why it is not, in
+// English for the tools. Every field must lie in its range, the frequency range must start
+// below its end and the dB range must satisfy IsValidDbRange. A record that passes is
+// written so that the readers take it back unchanged.
+QString SettingsRecordProblem(const AnalysisSettings& settings);
+
 // Samples per measurement for an item of the data-count list; any other item, including
 // none selected (-1), gives the largest count.
 int32_t DataCountForItem(int32_t item);

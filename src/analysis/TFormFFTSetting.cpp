@@ -172,9 +172,10 @@ void TFormFFTSetting::DefaultBtnClick()
 {
     // The start of the present measurement is a record of the data, not a setting: the
     // defaults do not erase it. The chosen data-file name stays too.
-    const QString startDateTime = m_workAutoSave.StartDateTime;
+    const AutoSaveSettings kept = m_workAutoSave;
     GetDefaults(m_work, m_workAutoSave);
-    m_workAutoSave.StartDateTime = startDateTime;
+    m_workAutoSave.StartDateTime = kept.StartDateTime;
+    m_workAutoSave.StartDateTimeBytes = kept.StartDateTimeBytes;
     fillControls();
 }
 

@@ -1,5 +1,7 @@
 #include "app/TerminationSignal.h"
 
+#include "files/TemporaryFiles.h"
+
 #include <QApplication>
 #include <QSocketNotifier>
 
@@ -10,13 +12,40 @@
 namespace korvex {
 namespace {
 
-int g_signalPipe[2] = {-1, -1};
+// How long closing the windows may take after a termination signal before the process ends
+// without them: a start-up step that blocks, a loop that has not started yet (a quit asked
+// for then is lost) or a close that hangs must not make the signal void. Closing itself
+// asks nothing and takes well under this.
+constexpr unsigned kGraceSeconds = 5;
 
-void onSignal(int)
+int g_signalPipe[2] = {-1, -1};
+volatile sig_atomic_t g_pendingSignal = 0; // the signal being answered by closing the windows
+
+// Ends the process as `signalNumber` would have, leaving no temporary file of a save behind.
+void endNow(int signalNumber)
 {
-    // Only async-signal-safe work here: the event loop does the rest.
+    RemovePendingTemporaries();
+    ::signal(signalNumber, SIG_DFL);
+    ::raise(signalNumber);
+}
+
+void onSignal(int signalNumber)
+{
+    // Only async-signal-safe work here: the event loop does the rest. A second signal while
+    // the windows are still closing ends the process at once.
+    if (g_pendingSignal != 0) {
+        endNow(signalNumber);
+        return;
+    }
+    g_pendingSignal = signalNumber;
+    ::alarm(kGraceSeconds);
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+}
+
+void onGraceOver(int)
+{
+    endNow(g_pendingSignal);
 }
 
 } // namespace
@@ -40,6 +69,8 @@ void CloseWindowsOnTerminationSignal()
     action.sa_flags = SA_RESTART;
     for (int signalNumber : {SIGTERM, SIGINT, SIGHUP})
         ::sigaction(signalNumber, &action, nullptr);
+    action.sa_handler = onGraceOver;
+    ::sigaction(SIGALRM, &action, nullptr);
 }
 
 } // namespace korvex

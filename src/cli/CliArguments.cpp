@@ -4,6 +4,7 @@
 #include "core/AdUnitSettings.h"
 #include "files/Cp932.h"
 #include "files/SettingsSections.h"
+#include "messages/NameRefusal.h"
 
 namespace korvex {
 namespace {
@@ -147,12 +148,20 @@ bool parseMeasureOption(const QStringList& arguments, int& index, CliArguments& 
 // Korvex keeps every name it writes in code page 932, as its files store them (a data or FFT
 // file holds its own path); a name the code page cannot hold would come back as another name,
 // and so would a data or FFT file's path too long for its line.
+// A control character (a line feed above all) would split the line the name is recorded on.
 bool checkWrittenName(const QString& option, const QString& path, QString& error)
 {
     if (!IsCp932Encodable(path)) {
         error = QStringLiteral("%1: \"%2\" has characters that code page 932 (Shift-JIS) cannot "
                                "hold; Korvex's files record the name in that code page")
                     .arg(option, path);
+        return false;
+    }
+    if (!IsWritableName(path)) {
+        error = QStringLiteral("%1: \"%2\" has control characters (%3); Korvex's files record "
+                               "the name on one line")
+                    .arg(option, WithControlCharactersShown(path),
+                         WithControlCharactersShown(RefusedCharacters(path, IsWritableName)));
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "core/ProgramVersion.h"
 #include "files/Cp932.h"
 #include "files/FileStore.h"
+#include "files/TemporaryFiles.h"
 #include "graphs/DesignFont.h"
 
 #include <QApplication>
@@ -48,6 +49,9 @@ int main(int argc, char* argv[])
     CliPrompt prompt;
     installPrompt(&prompt);
     ReportFileSizeLimitAsWriteError();
+    // Ctrl-C or SIGTERM during a file's final write leaves no temporary behind; measure sets
+    // a handler of its own that stops the unit first.
+    RemoveTemporariesOnTerminationSignals();
     if (!IsCp932Available()) {
         PrintError(QStringLiteral("korvex-cli: this system's Qt cannot convert code page 932 "
                                   "(Shift-JIS) text, which every Korvex file is; install Qt "

@@ -2,6 +2,7 @@
 
 #include "core/TColor.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -46,11 +47,19 @@ struct AutoSaveSettings
     uint8_t fSaveDataFile = 0;
     QString DataFileName;  // full path of the data file
     QString StartDateTime; // start of the last measurement, "yyyy/MM/dd H:mm:ss"
+    // The bytes each text was read from, when writing the text again would give other bytes
+    // (a character with two codes, a byte the code page does not define); empty otherwise.
+    // They travel with their text, so that a file names what it was given byte for byte;
+    // once the text is changed they no longer apply and are ignored.
+    QByteArray DataFileNameBytes{};
+    QByteArray StartDateTimeBytes{};
 
     bool operator==(const AutoSaveSettings& other) const
     {
         return fSaveDataFile == other.fSaveDataFile && DataFileName == other.DataFileName &&
-               StartDateTime == other.StartDateTime;
+               StartDateTime == other.StartDateTime &&
+               DataFileNameBytes == other.DataFileNameBytes &&
+               StartDateTimeBytes == other.StartDateTimeBytes;
     }
 };
 

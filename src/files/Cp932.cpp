@@ -1,20 +1,12 @@
 #include "files/Cp932.h"
 
-#include <QHash>
 #include <QStringDecoder>
 #include <QStringEncoder>
-
-#include <mutex>
 
 namespace korvex {
 namespace {
 
 constexpr const char* kCodePage = "windows-31j";
-constexpr qsizetype kMaxKeptTexts = 256;
-
-// The bytes of texts read from files that encoding would not give back (DecodeKeepingBytes).
-std::mutex g_keptMutex;
-QHash<QString, QByteArray> g_keptBytes;
 
 } // namespace
 
@@ -33,28 +25,19 @@ bool IsCp932Encodable(const QString& text)
            text;
 }
 
-QString DecodeKeepingBytes(std::string_view bytes)
+QString DecodeKeepingBytes(std::string_view bytes, QByteArray& kept)
 {
     const QString text = DecodeCp932(bytes);
     const QByteArray original(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    if (EncodeCp932(text) != original) {
-        const std::lock_guard<std::mutex> lock(g_keptMutex);
-        // Such texts are rare (a few per file at most); the memory is bounded all the same.
-        if (g_keptBytes.size() >= kMaxKeptTexts)
-            g_keptBytes.clear();
-        g_keptBytes.insert(text, original);
-    }
+    kept = EncodeCp932(text) != original ? original : QByteArray();
     return text;
 }
 
-QByteArray EncodeKeepingBytes(const QString& text)
+QByteArray EncodeKeepingBytes(const QString& text, const QByteArray& kept)
 {
-    {
-        const std::lock_guard<std::mutex> lock(g_keptMutex);
-        const auto kept = g_keptBytes.constFind(text);
-        if (kept != g_keptBytes.constEnd())
-            return kept.value();
-    }
+    if (!kept.isEmpty() &&
+        DecodeCp932(std::string_view(kept.constData(), static_cast<size_t>(kept.size()))) == text)
+        return kept;
     return EncodeCp932(text);
 }
 

@@ -18,12 +18,13 @@ bool IsCp932Encodable(const QString& text);
 // The texts a file hands on to the next file written (the automatic-save name and start
 // time) must keep their bytes: code page 932 has characters with two codes (0xED40 and
 // 0xFA5C both read as the same kanji) and a file may hold bytes it does not define, so
-// decoding and encoding again could change them. DecodeKeepingBytes remembers the bytes a
-// text came from whenever encoding it would give other bytes; EncodeKeepingBytes gives
-// those bytes back for that same text and encodes any other text as usual. Callers pass the
-// texts around as plain strings and need no step of their own.
-QString DecodeKeepingBytes(std::string_view bytes);
-QByteArray EncodeKeepingBytes(const QString& text);
+// decoding and encoding again could change them. The record that holds such a text carries
+// its bytes beside it: DecodeKeepingBytes answers the text and sets `kept` to the bytes it
+// came from when encoding the text would give other bytes (empty otherwise);
+// EncodeKeepingBytes writes `kept` back as long as they still read as the text, and encodes
+// the text as usual once it has been changed.
+QString DecodeKeepingBytes(std::string_view bytes, QByteArray& kept);
+QByteArray EncodeKeepingBytes(const QString& text, const QByteArray& kept);
 
 // True when this system's Qt can encode and decode code page 932 (through ICU); without it
 // no file of the program can be read or written correctly.

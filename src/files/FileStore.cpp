@@ -1,9 +1,13 @@
 #include "files/FileStore.h"
 
+#include "files/TemporaryFiles.h"
+
 #include <QFile>
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -14,6 +18,10 @@ namespace {
 
 constexpr int kMaxLinkDepth = 40; // as the kernel follows them
 constexpr size_t kCopyChunk = 65536;
+// A temporary of a save that was killed (SIGKILL, a power cut) is removed by a later save of
+// the same target once nothing has written to it for this long: no save takes that long.
+constexpr time_t kStaleAfterSeconds = 15 * 60;
+constexpr int kRandomPart = 6; // the XXXXXX that mkstemp fills in
 
 // Writes the whole content to a file descriptor; false on any failure.
 using ContentWriter = std::function<bool(int fd)>;
@@ -59,6 +67,49 @@ QByteArray followLinks(QByteArray path)
         path = target.startsWith('/') ? target : folderOf(path) + '/' + target;
     }
     return {};
+}
+
+QByteArray fileNameOf(const QByteArray& path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+// The start of the temporary names for one target: ".korvex-", a hash of the target's file
+// name, "-". The name stays short whatever the target's length (a target name of 255 bytes
+// must still get a temporary beside it), is hidden like other programs' temporaries, and
+// tells which target a left-over temporary belongs to.
+QByteArray temporaryPrefix(const QByteArray& target)
+{
+    quint64 hash = 14695981039346656037ull; // FNV-1a, 64 bits
+    for (const char c : fileNameOf(target)) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return ".korvex-" + QByteArray::number(hash, 16).rightJustified(16, '0') + '-';
+}
+
+// Removes the temporaries a killed save of this target left: same prefix, the random part
+// after it, a plain file of this user, untouched for kStaleAfterSeconds. Anything else in
+// the folder is left alone.
+void removeStaleTemporaries(const QByteArray& target)
+{
+    const QByteArray folder = folderOf(target);
+    const QByteArray prefix = temporaryPrefix(target);
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const time_t now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (!name.startsWith(prefix) || name.size() != prefix.size() + kRandomPart)
+            continue;
+        const QByteArray path = folder + '/' + name;
+        struct stat file = {};
+        if (::lstat(path.constData(), &file) == 0 && S_ISREG(file.st_mode) &&
+            file.st_uid == ::geteuid() && now - file.st_mtime >= kStaleAfterSeconds)
+            ::unlink(path.constData());
+    }
+    ::closedir(dir);
 }
 
 bool isProtected(const QByteArray& target)
@@ -112,9 +163,11 @@ bool writeReplacing(const QString& path, qint64 size, const ContentWriter& write
     const QByteArray target = followLinks(QFile::encodeName(path));
     if (target.isEmpty() || isProtected(target))
         return false;
-    QByteArray temporary = target + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) {
+    removeStaleTemporaries(target);
+    QByteArray temporary = folderOf(target) + '/' + temporaryPrefix(target) + "XXXXXX";
+    PendingTemporary pending(temporary);
+    const int fd = pending.fd();
+    if (!pending.valid()) {
         // A folder that takes no new file may still hold a file this user may write.
         const bool folderClosed = errno == EACCES || errno == EPERM;
         return folderClosed && ::access(target.constData(), F_OK) == 0 &&
@@ -126,6 +179,7 @@ bool writeReplacing(const QString& path, qint64 size, const ContentWriter& write
         ::unlink(temporary.constData());
         return false;
     }
+    pending.release();
     syncFolderOf(target);
     return true;
 }
@@ -138,6 +192,17 @@ bool OpenForReading(QFile& file, QString& reason)
         return true;
     reason = file.errorString();
     return false;
+}
+
+bool OpenPlainFileForReading(QFile& file, QString& reason)
+{
+    struct stat found = {};
+    if (::stat(QFile::encodeName(file.fileName()).constData(), &found) == 0 &&
+        !S_ISREG(found.st_mode) && !S_ISDIR(found.st_mode)) {
+        reason = QStringLiteral("not a plain file");
+        return false;
+    }
+    return OpenForReading(file, reason);
 }
 
 bool IsWriteProtected(const QString& path)
@@ -155,7 +220,9 @@ bool WriteFileAtomically(const QString& path, const QByteArray& bytes)
 
 bool CopyFileAtomically(const QString& from, const QString& to)
 {
-    const int source = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: opening a FIFO would wait for a writer; only a plain file is copied.
+    const int source =
+        ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (source < 0)
         return false;
     struct stat original = {};
@@ -174,6 +241,11 @@ bool CopyFileAtomically(const QString& from, const QString& to)
                         });
     ::close(source);
     return copied;
+}
+
+QString TemporaryNamePrefix(const QString& target)
+{
+    return QFile::decodeName(temporaryPrefix(QFile::encodeName(target)));
 }
 
 void ReportFileSizeLimitAsWriteError()

@@ -2,10 +2,13 @@
 
 #include "files/Cp932.h"
 
+#include <QFileDevice>
 #include <QIODevice>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace korvex {
 namespace {
@@ -30,6 +33,13 @@ QString shownText(std::string_view found)
     return shown;
 }
 
+// Whether the next piece is complete: a line end within its first kMaxPiece + 1 bytes.
+bool hasLineEnd(const char* begin, qint64 have)
+{
+    const qint64 piece = std::min<qint64>(have, LineReader::kMaxPiece + 1);
+    return std::memchr(begin, '\n', static_cast<size_t>(piece)) != nullptr;
+}
+
 } // namespace
 
 LineReader::LineReader(QIODevice& source)
@@ -43,12 +53,14 @@ LineReader::~LineReader() = default;
 bool LineReader::fill()
 {
     qint64 have = m_end - m_pos;
-    if (m_atEnd || have > kMaxPiece)
+    if (m_atEnd || have > kMaxPiece || hasLineEnd(m_pos, have))
         return true;
     std::memmove(m_buffer.get(), m_pos, static_cast<size_t>(have));
     m_pos = m_buffer.get();
-    while (have < kBufferSize) {
-        const qint64 got = m_source.read(m_buffer.get() + have, kBufferSize - have);
+    // Reads stop as soon as the next piece is complete: a pipe or FIFO whose writer stays open
+    // after the file's last line must not be waited on for bytes the readers never ask for.
+    while (have <= kMaxPiece && !hasLineEnd(m_pos, have)) {
+        const qint64 got = readSome(m_buffer.get() + have, kBufferSize - have);
         if (got < 0) {
             m_end = m_pos + have;
             m_atEnd = true;
@@ -63,6 +75,20 @@ bool LineReader::fill()
     }
     m_end = m_pos + have;
     return true;
+}
+
+qint64 LineReader::readSome(char* into, qint64 room)
+{
+    // QFile reads until it has all it was asked for; the descriptor itself answers with what
+    // has arrived. An unbuffered QFile holds no bytes of its own, so both see the same stream.
+    auto* file = qobject_cast<QFileDevice*>(&m_source);
+    if (!file || file->handle() < 0 || !m_source.isSequential())
+        return m_source.read(into, room);
+    for (;;) {
+        const ssize_t got = ::read(file->handle(), into, static_cast<size_t>(room));
+        if (got >= 0 || errno != EINTR)
+            return got;
+    }
 }
 
 bool LineReader::ReadSettingLine(std::string_view& line)

@@ -45,8 +45,11 @@ public:
     const FileProblem& problem() const { return m_problem; }
 
 private:
-    // Makes at least kMaxPiece + 1 bytes available unless the input ends first.
+    // Makes the next piece available: a line end within kMaxPiece + 1 bytes, or that many
+    // bytes, unless the input ends first.
     bool fill();
+    // One read of what the source has to give, at most `room` bytes; -1 for a failed read.
+    qint64 readSome(char* into, qint64 room);
     bool record(const QString& rule, std::string_view key, const std::string_view* found);
 
     QIODevice& m_source;

@@ -5,6 +5,7 @@
 #include "files/NumberText.h"
 #include "files/TextWriter.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace korvex {
@@ -92,6 +93,58 @@ bool readFlag(LineReader& in, std::string_view key, std::string_view value, uint
     return true;
 }
 
+bool readDisplayKeys(LineReader& in, AnalysisSettings& s)
+{
+    // Beyond the ranges the file format itself defines, a data count must be one of the
+    // nine selectable counts (acquisition and FFT need a power of two) and the dB positions
+    // must lie on the 21-position scale the dB labels are indexed by.
+    return readSection(
+        in, "G:", "GEND:", Overlong::Reject, [&](std::string_view key, std::string_view value) {
+            if (key == "fWaveGraph:")
+                return readFlag(in, key, value, s.fWaveGraph);
+            if (key == "fSig_Volt:")
+                return readFlag(in, key, value, s.fSig_Volt);
+            if (key == "fWinFuncAdjust:")
+                return readFlag(in, key, value, s.fWinFuncAdjust);
+            if (key == "fDCCut_FFT:")
+                return readFlag(in, key, value, s.fDCCut_FFT);
+            if (key == "fDCCut_SigGraph:")
+                return readFlag(in, key, value, s.fDCCut_SigGraph);
+            if (key == "fLogGraph:")
+                return readFlag(in, key, value, s.fLogGraph);
+            if (key == "fAbsoGraph:")
+                return readFlag(in, key, value, s.fAbsoGraph);
+            if (key == "index_FreqS:")
+                return readIntegerIn(in, key, value, 0, kFrequencyPositions - 1, s.index_FreqS);
+            if (key == "index_FreqE:")
+                return readIntegerIn(in, key, value, 0, kFrequencyPositions - 1, s.index_FreqE);
+            if (key == "index_dB_max:")
+                return readIntegerIn(in, key, value, 0, kDbPositions - 1, s.index_dB_max);
+            if (key == "index_dB_min:")
+                return readIntegerIn(in, key, value, 0, kDbPositions - 1, s.index_dB_min);
+            if (key == "whichWindowFunc:")
+                return readIntegerIn(in, key, value, 0, 3, s.whichWindowFunc);
+            if (key == "PenColorGraph:")
+                return readAnyInteger(in, key, value, s.PenColorGraph);
+            if (key == "PenColorMainAxis:")
+                return readAnyInteger(in, key, value, s.PenColorMainAxis);
+            if (key == "PenColorSubAxis:")
+                return readAnyInteger(in, key, value, s.PenColorSubAxis);
+            if (key == "PenColorRefGraph:")
+                return readAnyInteger(in, key, value, s.PenColorRefGraph);
+            if (key == "DataCountSel:")
+                return readIntegerIn(in, key, value, 0, kDataCountItems - 1, s.DataCountSel);
+            if (key == "DataCountMax:") {
+                int32_t count = 0;
+                if (!ParseInteger(value, count) || !IsSelectableDataCount(count))
+                    return in.refuseValue(key, value, SelectableCountsRule());
+                s.DataCountMax = count;
+                return true;
+            }
+            return true;
+        });
+}
+
 } // namespace
 
 void WriteUnitSection(TextWriter& out, const AdUnitSettings& unit)
@@ -103,10 +156,18 @@ void WriteUnitSection(TextWriter& out, const AdUnitSettings& unit)
     out.line("AEND:");
 }
 
+bool IsWritableName(const QString& name)
+{
+    const bool hasControl = std::any_of(name.cbegin(), name.cend(), [](QChar c) {
+        return c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() < 0xA0);
+    });
+    return !hasControl && IsCp932Encodable(name);
+}
+
 bool IsStorableDataFileName(const QString& name)
 {
     constexpr int kKeyAndLineEnd = sizeof("DataFileName:") - 1 + 2;
-    return IsCp932Encodable(name) &&
+    return IsWritableName(name) &&
            EncodeCp932(name).size() + kKeyAndLineEnd <= LineReader::kMaxPiece;
 }
 
@@ -114,8 +175,8 @@ void WriteAutoSaveSection(TextWriter& out, const AutoSaveSettings& autoSave)
 {
     out.line("F:");
     out.line("fSaveDataFile:", flagText(autoSave.fSaveDataFile));
-    out.keptLine("DataFileName:", autoSave.DataFileName);
-    out.keptLine("StartDateTime:", autoSave.StartDateTime);
+    out.keptLine("DataFileName:", autoSave.DataFileName, autoSave.DataFileNameBytes);
+    out.keptLine("StartDateTime:", autoSave.StartDateTime, autoSave.StartDateTimeBytes);
     out.line("FEND:");
 }
 
@@ -171,74 +232,24 @@ bool ReadAutoSaveSection(LineReader& in, AutoSaveSettings& autoSave)
                                return readFlag(in, key, value, autoSave.fSaveDataFile);
                            // Both texts are written to later files: they keep their bytes.
                            if (key == "DataFileName:")
-                               autoSave.DataFileName = DecodeKeepingBytes(value);
+                               autoSave.DataFileName =
+                                   DecodeKeepingBytes(value, autoSave.DataFileNameBytes);
                            else if (key == "StartDateTime:")
-                               autoSave.StartDateTime = DecodeKeepingBytes(value);
+                               autoSave.StartDateTime =
+                                   DecodeKeepingBytes(value, autoSave.StartDateTimeBytes);
                            return true;
                        });
 }
 
 bool ReadDisplaySection(LineReader& in, AnalysisSettings& s)
 {
-    // Beyond the ranges the file format itself defines, a data count must be one of the
-    // nine selectable counts (acquisition and FFT need a power of two) and the dB positions
-    // must lie on the 21-position scale the dB labels are indexed by.
-    return readSection(
-        in, "G:", "GEND:", Overlong::Reject, [&](std::string_view key, std::string_view value) {
-            if (key == "fWaveGraph:")
-                return readFlag(in, key, value, s.fWaveGraph);
-            if (key == "fSig_Volt:")
-                return readFlag(in, key, value, s.fSig_Volt);
-            if (key == "fWinFuncAdjust:")
-                return readFlag(in, key, value, s.fWinFuncAdjust);
-            if (key == "fDCCut_FFT:")
-                return readFlag(in, key, value, s.fDCCut_FFT);
-            if (key == "fDCCut_SigGraph:")
-                return readFlag(in, key, value, s.fDCCut_SigGraph);
-            if (key == "fLogGraph:")
-                return readFlag(in, key, value, s.fLogGraph);
-            if (key == "fAbsoGraph:")
-                return readFlag(in, key, value, s.fAbsoGraph);
-            if (key == "index_FreqS:")
-                return readIntegerIn(in, key, value, 0, kFrequencyPositions - 1, s.index_FreqS);
-            if (key == "index_FreqE:") {
-                int32_t position = 0;
-                if (ParseInteger(value, position) && position > s.index_FreqS &&
-                    position < kFrequencyPositions) {
-                    s.index_FreqE = position;
-                    return true;
-                }
-                return in.refuseValue(key, value,
-                                      QStringLiteral("an integer above index_FreqS (%1) and at "
-                                                     "most %2 is expected")
-                                          .arg(s.index_FreqS)
-                                          .arg(kFrequencyPositions - 1));
-            }
-            if (key == "index_dB_max:")
-                return readIntegerIn(in, key, value, 0, kDbPositions - 1, s.index_dB_max);
-            if (key == "index_dB_min:")
-                return readIntegerIn(in, key, value, 0, kDbPositions - 1, s.index_dB_min);
-            if (key == "whichWindowFunc:")
-                return readIntegerIn(in, key, value, 0, 3, s.whichWindowFunc);
-            if (key == "PenColorGraph:")
-                return readAnyInteger(in, key, value, s.PenColorGraph);
-            if (key == "PenColorMainAxis:")
-                return readAnyInteger(in, key, value, s.PenColorMainAxis);
-            if (key == "PenColorSubAxis:")
-                return readAnyInteger(in, key, value, s.PenColorSubAxis);
-            if (key == "PenColorRefGraph:")
-                return readAnyInteger(in, key, value, s.PenColorRefGraph);
-            if (key == "DataCountSel:")
-                return readIntegerIn(in, key, value, 0, kDataCountItems - 1, s.DataCountSel);
-            if (key == "DataCountMax:") {
-                int32_t count = 0;
-                if (!ParseInteger(value, count) || !IsSelectableDataCount(count))
-                    return in.refuseValue(key, value, SelectableCountsRule());
-                s.DataCountMax = count;
-                return true;
-            }
-            return true;
-        });
+    // Each key is checked against its own range as it comes; how the keys fit together (a
+    // range's start below its end, whatever order the lines come in) is checked once the
+    // section is complete, by the same rule the dialog and every other reader use.
+    if (!readDisplayKeys(in, s))
+        return false;
+    const QString problem = SettingsRecordProblem(s);
+    return problem.isEmpty() || in.refuse(problem);
 }
 
 void WriteSettingsHead(TextWriter& out, const QString& identity, const AdUnitSettings& unit,

@@ -44,10 +44,10 @@ void TextWriter::encodedLine(std::string_view key, const QString& value)
     endLine();
 }
 
-void TextWriter::keptLine(std::string_view key, const QString& value)
+void TextWriter::keptLine(std::string_view key, const QString& value, const QByteArray& kept)
 {
     m_bytes.append(key.data(), static_cast<qsizetype>(key.size()));
-    m_bytes.append(EncodeKeepingBytes(value));
+    m_bytes.append(EncodeKeepingBytes(value, kept));
     endLine();
 }
 

@@ -19,8 +19,8 @@ public:
     void line(std::string_view key, int32_t value);
     void floatLine(std::string_view key, float value); // value as float text (FloatText.h)
     void encodedLine(std::string_view key, const QString& value); // value encoded as CP932
-    // The value encoded by EncodeKeepingBytes (Cp932.h).
-    void keptLine(std::string_view key, const QString& value);
+    // The value encoded by EncodeKeepingBytes (Cp932.h) with the bytes it was read from.
+    void keptLine(std::string_view key, const QString& value, const QByteArray& kept);
 
     // Makes room for `count` more bytes at once, for writers of many lines.
     void reserveMore(qsizetype count) { m_bytes.reserve(m_bytes.size() + count); }

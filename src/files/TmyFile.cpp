@@ -36,20 +36,30 @@ bool isStorable(const TMeasureData& data)
     return IsSelectableDataCount(data.ad_dnum) && data.codes && data.volts;
 }
 
+// Which files a load opens: data files may arrive through a pipe; the settings file is read
+// at start, where waiting on a FIFO would hang the program.
+enum class Source
+{
+    AnyReadable,
+    PlainFileOnly,
+};
+
 // Reads the settings head and then `readBody` into copies of the caller's records; the
 // records are replaced only when the whole file was read.
 // The file is read line by line and only as far as its format goes: whatever follows is
 // never read. A refusal says why in `problem` when the caller asks.
 template <typename ReadBody>
-bool loadAllOrNothing(const QString& path, const QString& identity, AnalysisSettings& settings,
-                      AutoSaveSettings& autoSave, AdUnitSettings& unit, FileProblem* problem,
-                      ReadBody readBody)
+bool loadAllOrNothing(const QString& path, Source source, const QString& identity,
+                      AnalysisSettings& settings, AutoSaveSettings& autoSave, AdUnitSettings& unit,
+                      FileProblem* problem, ReadBody readBody)
 {
     if (path.isEmpty() || identity.isEmpty())
         return false;
     QFile file(path);
     QString reason;
-    if (!OpenForReading(file, reason)) {
+    const bool opened = source == Source::PlainFileOnly ? OpenPlainFileForReading(file, reason)
+                                                        : OpenForReading(file, reason);
+    if (!opened) {
         if (problem)
             *problem = FileProblem{0, QString(),
                                    QStringLiteral("cannot be opened (%1)").arg(reason), QString()};
@@ -88,8 +98,8 @@ bool TmyFile::LoadSettingsFile(const QString& path, const QString& identity,
                                AnalysisSettings& settings, AutoSaveSettings& autoSave,
                                AdUnitSettings& unit, FileProblem* problem) const
 {
-    return loadAllOrNothing(path, identity, settings, autoSave, unit, problem,
-                            [](LineReader&) { return true; });
+    return loadAllOrNothing(path, Source::PlainFileOnly, identity, settings, autoSave, unit,
+                            problem, [](LineReader&) { return true; });
 }
 
 bool TmyFile::SaveDataFile(const QString& identity, const AdUnitSettings& unit,
@@ -119,7 +129,7 @@ bool TmyFile::LoadDataFile(const QString& path, const QString& identity, TMeasur
     TMeasureData read = data;
     read.codes = scratch.codes;
     read.volts = scratch.volts;
-    if (!loadAllOrNothing(path, identity, settings, autoSave, unit, problem,
+    if (!loadAllOrNothing(path, Source::AnyReadable, identity, settings, autoSave, unit, problem,
                           [&read](LineReader& in) { return ReadDataSection(in, read); }))
         return false;
     if (read.codes != data.codes) {

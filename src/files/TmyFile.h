@@ -19,7 +19,8 @@ public:
     bool SaveSettingsFile(const QString& path, const QString& identity, const AdUnitSettings& unit,
                           const AutoSaveSettings& autoSave, const AnalysisSettings& settings) const;
 
-    // Reads a settings file; `problem`, when given, learns why a file was refused.
+    // Reads a settings file, which must be a plain file (a FIFO or device is refused without
+    // being opened); `problem`, when given, learns why a file was refused.
     bool LoadSettingsFile(const QString& path, const QString& identity, AnalysisSettings& settings,
                           AutoSaveSettings& autoSave, AdUnitSettings& unit,
                           FileProblem* problem = nullptr) const;

@@ -17,6 +17,26 @@ QString UnsignedAtZero(QString text)
     return text;
 }
 
+// The room left of the waveform is made for the widest 24-bit code, "16777215".
+constexpr int kWidestCodeText = 8;
+
+// A code as a label: its decimal digits while they fit the room, else three significant
+// digits with a power of ten ("-2.15e9"), so that a wider code is visibly shortened instead
+// of losing its leading digits at the window's edge.
+QString CodeText(int64_t code)
+{
+    const QString full = QString::number(code);
+    if (full.size() <= kWidestCodeText)
+        return full;
+    int exponent = static_cast<int>(std::floor(std::log10(std::fabs(static_cast<double>(code)))));
+    double mantissa = static_cast<double>(code) / std::pow(10.0, exponent);
+    if (std::fabs(std::round(mantissa * 100.0)) >= 1000.0) { // 9.996 rounds up to 10.00
+        mantissa /= 10.0;
+        ++exponent;
+    }
+    return QString::number(mantissa, 'f', 2) + QLatin1Char('e') + QString::number(exponent);
+}
+
 } // namespace
 
 VerticalLabelTexts VoltLabelTexts(const VoltRange& range)
@@ -53,8 +73,7 @@ VerticalLabelTexts VoltLabelTexts(const VoltRange& range)
 VerticalLabelTexts CodeLabelTexts(const CodeRange& range)
 {
     const int64_t middle = (int64_t{range.max} + range.min) / 2;
-    return {QString::number(range.max), QString::number(middle), QString::number(range.min),
-            QStringLiteral("[digit]")};
+    return {CodeText(range.max), CodeText(middle), CodeText(range.min), QStringLiteral("[digit]")};
 }
 
 QString FormatTimeSpan(float milliseconds)

@@ -34,7 +34,8 @@ struct VerticalLabelTexts
 // Volts with the number of decimals and the unit chosen by the size of the range: "[V]",
 // "[mV]", "[uV]" or "[nV]".
 VerticalLabelTexts VoltLabelTexts(const VoltRange& range);
-// Codes as decimal integers with the unit "[digit]".
+// Codes as decimal integers with the unit "[digit]"; a code wider than the 24-bit codes the
+// labels have room for is shortened visibly to three significant digits ("-2.15e9").
 VerticalLabelTexts CodeLabelTexts(const CodeRange& range);
 
 // A time span in milliseconds as the time axis names it: "us" below a millisecond, "ms" with

@@ -17,6 +17,19 @@ QString RefusedCharacters(const QString& name, const NameCheck& isStorable)
     return refused;
 }
 
+QString WithControlCharactersShown(const QString& text)
+{
+    QString shown;
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        if (code < 0x20 || (code >= 0x7F && code < 0xA0))
+            shown += QStringLiteral("\\x%1").arg(static_cast<int>(code), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
 bool AcceptStorableName(const QString& name, const NameCheck& isStorable)
 {
     if (isStorable(name))
@@ -29,7 +42,8 @@ bool AcceptStorableName(const QString& name, const NameCheck& isStorable)
     const QString reason =
         refused.isEmpty()
             ? QStringLiteral("ファイル名（フォルダを含む）が長すぎて、設定ファイルに保存できません")
-            : QStringLiteral("ファイル名に、設定ファイルに保存できない文字があります：") + refused;
+            : QStringLiteral("ファイル名に、設定ファイルに保存できない文字があります：") +
+                  WithControlCharactersShown(refused);
     activePrompt().message(ProgramCaption(),
                            reason + QLatin1Char('\n') + QStringLiteral("ほかの名前を選んで下さい"),
                            PromptIcon::Error);

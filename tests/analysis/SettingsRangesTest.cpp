@@ -172,3 +172,47 @@ TEST(SettingsRanges, FitToDialogListsPutsEveryChoiceOnTheLists)
 
 } // namespace
 } // namespace korvex
+
+namespace korvex {
+namespace {
+
+// Whatever the dialog is handed, it hands back a record the one settings rule takes, so that
+// what the dialog makes is always written and read back.
+TEST(SettingsRanges, WhatTheDialogListsShowIsAValidSettingsRecord)
+{
+    for (int32_t start = -1; start <= kFrequencyPositions; ++start) {
+        for (int32_t end = -1; end <= kFrequencyPositions; ++end) {
+            for (int32_t top = -1; top <= kDbPositions; top += 3) {
+                for (int32_t bottom = -1; bottom <= kDbPositions; bottom += 2) {
+                    for (uint8_t absolute : {0, 1}) {
+                        AnalysisSettings s;
+                        s.index_FreqS = start;
+                        s.index_FreqE = end;
+                        s.index_dB_max = top;
+                        s.index_dB_min = bottom;
+                        s.fAbsoGraph = absolute;
+                        s.whichWindowFunc = (start + end) % 7 - 1;
+                        s.DataCountSel = (top + bottom) % 12 - 1;
+                        FitToDialogLists(s);
+                        ASSERT_EQ(SettingsRecordProblem(s), QString())
+                            << start << ' ' << end << ' ' << top << ' ' << bottom << ' '
+                            << int{absolute};
+                    }
+                }
+            }
+        }
+    }
+    // And the rule refuses what the dialog would have to change.
+    AnalysisSettings reversed;
+    reversed.index_FreqS = 12;
+    reversed.index_FreqE = 10;
+    EXPECT_FALSE(SettingsRecordProblem(reversed).isEmpty());
+    AnalysisSettings relative;
+    relative.fAbsoGraph = 0;
+    relative.index_dB_max = 5;
+    EXPECT_FALSE(SettingsRecordProblem(relative).isEmpty());
+    EXPECT_EQ(SettingsRecordProblem(AnalysisSettings{}), QString());
+}
+
+} // namespace
+} // namespace korvex

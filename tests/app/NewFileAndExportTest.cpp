@@ -163,6 +163,34 @@ TEST_F(NewFileAndExport, ANameCodePage932CannotHoldIsRefusedWhereItIsChosen)
     EXPECT_EQ(window->state().autoSave.DataFileName, folder.path(QStringLiteral("計測１.DTA")));
 }
 
+// A line feed or carriage return would split the line the name is recorded on: the file
+// would name another file.
+TEST_F(NewFileAndExport, ANameWithControlCharactersIsRefusedWhereItIsChosen)
+{
+    measure();
+    window->state().dataSaved = true;
+    const struct
+    {
+        QString name;
+        QString shown;
+    } cases[] = {
+        {QStringLiteral("lf\nx"), QStringLiteral("\\x0a")},
+        {QStringLiteral("cr\rx\ty"), QStringLiteral("\\x0d\\x09")},
+    };
+    for (const auto& c : cases) {
+        prompt.clear();
+        saveAs(folder.path(c.name));
+        exportFft(folder.path(c.name));
+        const QString refusal =
+            QStringLiteral("ファイル名に、設定ファイルに保存できない文字があります：") + c.shown +
+            QStringLiteral("\nほかの名前を選んで下さい");
+        EXPECT_EQ(prompt.texts().filter(refusal).size(), 2)
+            << prompt.texts().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_EQ(QDir(folder.root()).entryList(QDir::Files),
+              QStringList{QStringLiteral("Korvexini.prf")});
+}
+
 TEST_F(NewFileAndExport, TheExportWritesTheSpectrumAndTheDataFileFollowsIt)
 {
     measure();

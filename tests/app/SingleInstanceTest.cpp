@@ -3,6 +3,7 @@
 #include "support/TempFolder.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <sys/stat.h>
 
 namespace korvex {
 namespace {
@@ -159,6 +161,22 @@ TEST_F(SingleInstanceTest, ALockLeftByACrashDoesNotBlockTheNextStart)
     EXPECT_EQ(third.handleSecondStart(prompt), 1);
     EXPECT_EQ(prompt.shown().size(), 1u);
     terminate(next);
+}
+
+// A settings file that is a FIFO would wait for a writer at start; it is refused (the
+// program tells it cannot keep its settings) and the termination signal ends the program.
+TEST_F(SingleInstanceTest, ASettingsFileThatIsAFifoDoesNotHoldTheStart)
+{
+    const QString settings = folder.path(QStringLiteral("Korvexini.prf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(settings).constData(), 0600), 0);
+    KorvexProcess korvex(folder, runtime());
+    // Running, on its way or showing its message: a start that hung on the FIFO would look
+    // the same here, but would not end on the signal below.
+    EXPECT_FALSE(korvex.process().waitForFinished(2000));
+    ::kill(static_cast<pid_t>(korvex.process().processId()), SIGTERM);
+    EXPECT_TRUE(korvex.process().waitForFinished(30000));
+    EXPECT_EQ(QFileInfo(settings).isFile(), false);
+    EXPECT_TRUE(QFileInfo::exists(settings));
 }
 
 TEST_F(SingleInstanceTest, AFileIsHandedToTheRunningInstanceUnchanged)

@@ -502,6 +502,45 @@ TEST_F(CliTest, ReportWritesAOnePagePdfOnA4)
     EXPECT_TRUE(test::PdfText(path("x.pdf")).contains(QStringLiteral("データ数：4096")));
 }
 
+// A line feed or carriage return in a name would split the line that records it.
+TEST_F(CliTest, NamesWithControlCharactersAreRefused)
+{
+    folder.write("x.DTA", "");
+    const struct
+    {
+        QStringList arguments;
+        QString message;
+    } cases[] = {
+        {{"measure", "--emulated-unit", "--fast", "--count", "1024", "--out", path("lf\nx.DTA")},
+         QStringLiteral("--out: \"%1\" has control characters (\\x0a)").arg(path("lf\\x0ax.DTA"))},
+        {{"analyse", path("x.DTA"), "--fft", path("cr\rx.FFT")},
+         QStringLiteral("--fft: \"%1\" has control characters (\\x0d)").arg(path("cr\\x0dx.FFT"))},
+        {{"report", path("x.DTA"), "--pdf", path("tab\tx\ny.pdf")},
+         QStringLiteral("--pdf: \"%1\" has control characters (\\x09\\x0a)")
+             .arg(path("tab\\x09x\\x0ay.pdf"))},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = runCli(c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.message.toStdString();
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+    }
+    EXPECT_EQ(QDir(folder.root()).entryList(QDir::Files), QStringList{"x.DTA"});
+}
+
+// The PDF's temporary has a short name of its own: any name the file system takes is written.
+TEST_F(CliTest, ReportWritesAPdfWhoseNameTakesTheWholeNameLimit)
+{
+    ASSERT_EQ(
+        runCli({"measure", "--emulated-unit", "--fast", "--count", "1024", "--out", path("x.DTA")})
+            .exitCode,
+        0);
+    const QString name = QString(251, QLatin1Char('r')) + QStringLiteral(".pdf");
+    const CliRun run = runCli({"report", path("x.DTA"), "--pdf", folder.path(name)});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QDir(folder.root()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{name, QStringLiteral("x.DTA")}));
+}
+
 TEST_F(CliTest, ReportRefusesUnusableNamesAndReportsFailures)
 {
     ASSERT_EQ(

@@ -8,8 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace korvex {
 namespace {
@@ -225,6 +232,62 @@ TEST_F(DataFile, TheStartTimeOfALoadedFileKeepsItsBytesInTheNextSave)
     readAutoSave.DataFileName = folder.path("out.DTA");
     ASSERT_TRUE(TmyFile().SaveDataFile(kIdentity, readUnit, state.ref, readSettings, readAutoSave));
     EXPECT_TRUE(folder.read("out.DTA").contains("StartDateTime:" + time + "\r\n"));
+}
+
+// A data file may come through a pipe (a shell's <(...), a FIFO): reading stops at the data's
+// end even while the writer keeps its end open.
+TEST_F(DataFile, AFifoIsReadToTheDataEndWhileItsWriterStaysOpen)
+{
+    const QByteArray bytes = savedBytes();
+    const QString fifo = folder.path("pipe.DTA");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool loaded = false;
+    bool writerClosed = false;
+    std::thread writer([&] {
+        const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
+        [[maybe_unused]] const ssize_t written = ::write(fd, bytes.constData(), bytes.size());
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait_for(lock, std::chrono::minutes(2), [&] { return loaded; });
+        ::close(fd);
+        writerClosed = true;
+    });
+    const bool ok = load(fifo);
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_FALSE(writerClosed); // the load did not wait for the end of the stream
+        loaded = true;
+    }
+    changed.notify_all();
+    writer.join();
+    ASSERT_TRUE(ok);
+    EXPECT_TRUE(sameSamples(state.ref, state.data, 1024));
+}
+
+// What the reader accepts is what the settings file takes back: settings that do not fit
+// together refuse the data file as they refuse a settings file.
+TEST_F(DataFile, SettingsThatDoNotFitTogetherRefuseTheFile)
+{
+    const struct
+    {
+        const char* from;
+        const char* to;
+        const char* problem;
+    } cases[] = {
+        {"index_FreqE:16", "index_FreqE:10\r\nindex_FreqS:12",
+         "line 32: index_FreqS 12 and index_FreqE 10 give no frequency range (the start must "
+         "lie below the end, both within 0..16)"},
+        {"index_dB_max:2", "index_dB_max:5\r\nindex_dB_min:10\r\nfAbsoGraph:0",
+         "line 33: index_dB_max 5 and index_dB_min 10 give no dB range the graphs can draw "
+         "(with fAbsoGraph 0)"},
+    };
+    const QByteArray good = savedBytes();
+    for (const auto& c : cases) {
+        FileProblem problem;
+        EXPECT_FALSE(load(folder.write("bad.DTA", replacedOnce(good, c.from, c.to)), &problem));
+        EXPECT_EQ(problem.Describe(), QString::fromUtf8(c.problem));
+    }
 }
 
 TEST_F(DataFile, AFileTheUserMayNotWriteIsRefusedWithoutAsking)

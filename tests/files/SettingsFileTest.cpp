@@ -1,10 +1,13 @@
 #include "files/Cp932.h"
 #include "files/SettingsSections.h"
+#include "files/TextWriter.h"
 #include "files/TmyFile.h"
 #include "support/FileSizeLimit.h"
 #include "support/TempFolder.h"
 
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -129,16 +132,25 @@ TEST(SettingsFile, AcceptsCommentsUnknownKeysRepeatsAndBareLineFeeds)
     EXPECT_EQ(read.autoSave.DataFileName, QStringLiteral("C:\\data\\x.DTA"));
 }
 
-TEST(SettingsFile, FrequencyEndIsCheckedAgainstTheStartKnownSoFar)
+TEST(SettingsFile, TheFrequencyRangeIsCheckedWhateverTheOrderOfItsKeys)
 {
     test::TempFolder folder;
-    // The end before the start: compared with the caller's current start (0).
+    // The end before the start, with a caller whose start lies above the file's end: the
+    // file's own range counts.
     QByteArray bytes = defaultFileWith("index_FreqS:0", "");
-    bytes.replace("index_FreqE:16\r\n", "index_FreqE:10\r\nindex_FreqS:12\r\n");
+    bytes.replace("index_FreqE:16\r\n", "index_FreqE:10\r\nindex_FreqS:8\r\n");
     Records read;
+    read.settings.index_FreqS = 12;
     ASSERT_TRUE(load(folder.write("s.prf", bytes), read));
-    EXPECT_EQ(read.settings.index_FreqS, 12);
+    EXPECT_EQ(read.settings.index_FreqS, 8);
     EXPECT_EQ(read.settings.index_FreqE, 10);
+
+    // What is read is written so that it reads back.
+    ASSERT_TRUE(TmyFile().SaveSettingsFile(folder.path("again.prf"), kIdentity, read.unit,
+                                           read.autoSave, read.settings));
+    Records again;
+    ASSERT_TRUE(load(folder.path("again.prf"), again));
+    EXPECT_EQ(again.settings, read.settings);
 }
 
 TEST(SettingsFile, AnUnitSectionWithoutItsEndStopsAfterAHundredLines)
@@ -226,7 +238,17 @@ INSTANTIATE_TEST_SUITE_P(
                    R"(line 23, "index_dB_min:": an integer 0..20 is expected (found "-1"))"},
         RejectCase{
             "FrequencyEndNotAboveStart", "index_FreqS:0", "index_FreqS:16",
-            R"(line 21, "index_FreqE:": an integer above index_FreqS (16) and at most 16 is expected (found "16"))"},
+            R"(line 31: index_FreqS 16 and index_FreqE 16 give no frequency range (the start must lie below the end, both within 0..16))"},
+        // Keys that each lie in their range but do not fit together, whatever their order.
+        RejectCase{
+            "FrequencyEndBeforeALaterStart", "index_FreqE:16", "index_FreqE:10\r\nindex_FreqS:12",
+            R"(line 32: index_FreqS 12 and index_FreqE 10 give no frequency range (the start must lie below the end, both within 0..16))"},
+        RejectCase{
+            "RelativeAxisWithAnotherTop", "index_dB_max:2", "index_dB_max:5\r\nfAbsoGraph:0",
+            R"(line 32: index_dB_max 5 and index_dB_min 10 give no dB range the graphs can draw (with fAbsoGraph 0))"},
+        RejectCase{
+            "DbTopBelowBottom", "index_dB_max:2", "index_dB_max:12",
+            R"(line 31: index_dB_max 12 and index_dB_min 10 give no dB range the graphs can draw (with fAbsoGraph 1))"},
         RejectCase{"ColourNotInteger", "PenColorGraph:255", "PenColorGraph:red",
                    R"(line 25, "PenColorGraph:": an integer is expected (found "red"))"},
         RejectCase{"MissingUnitSection", "A:", "", R"(line 21: "A:" is expected within 20 lines)"},
@@ -295,6 +317,37 @@ TEST(SettingsFile, TextsOnlyPassedThroughKeepTheirBytes)
     EXPECT_TRUE(written.contains("StartDateTime:" + time + "\r\n"));
 }
 
+// The bytes travel with the record that holds the text: nothing another file read meanwhile
+// can take them away.
+TEST(SettingsFile, KeptBytesBelongToTheirOwnRecord)
+{
+    // Two names that read as the same text: 0xED40 and 0xFA5C are two codes of one kanji.
+    const QByteArray first("C:\\\xED\x40.DTA");
+    const QByteArray second("C:\\\xFA\x5C.DTA");
+    ASSERT_EQ(DecodeCp932(ByteView(first)), DecodeCp932(ByteView(second)));
+    test::TempFolder folder;
+    auto withName = [](const QByteArray& name) {
+        QByteArray bytes(kDefaultFile);
+        return bytes.replace("DataFileName:\r\n", "DataFileName:" + name + "\r\n");
+    };
+    Records fromFirst;
+    Records fromSecond;
+    ASSERT_TRUE(load(folder.write("first.prf", withName(first)), fromFirst));
+    ASSERT_TRUE(load(folder.write("second.prf", withName(second)), fromSecond));
+    // A long session: many more texts with bytes of their own are read after the first.
+    for (int i = 0; i < 300; ++i) {
+        Records other;
+        const QByteArray name = "C:\\\xED\x40" + QByteArray::number(i) + ".DTA";
+        ASSERT_TRUE(load(folder.write("other.prf", withName(name)), other));
+    }
+    ASSERT_TRUE(TmyFile().SaveSettingsFile(folder.path("out.prf"), kIdentity, fromFirst.unit,
+                                           fromFirst.autoSave, fromFirst.settings));
+    EXPECT_EQ(folder.read("out.prf"), withName(first));
+    ASSERT_TRUE(TmyFile().SaveSettingsFile(folder.path("out.prf"), kIdentity, fromSecond.unit,
+                                           fromSecond.autoSave, fromSecond.settings));
+    EXPECT_EQ(folder.read("out.prf"), withName(second));
+}
+
 TEST(SettingsFile, ReadingStopsAfterTheLastSection)
 {
     // A valid file followed by gigabytes of zero bytes (a sparse file: no disk is used).
@@ -306,7 +359,10 @@ TEST(SettingsFile, ReadingStopsAfterTheLastSection)
     EXPECT_TRUE(load(path, read));
 
     FileProblem problem;
-    EXPECT_FALSE(load(QStringLiteral("/dev/zero"), read, &problem));
+    QFile zeros(folder.path("zeros.prf"));
+    ASSERT_TRUE(zeros.open(QIODevice::WriteOnly) && zeros.resize(qint64{6} << 30));
+    zeros.close();
+    EXPECT_FALSE(load(zeros.fileName(), read, &problem));
     EXPECT_EQ(problem.line, 1);
     EXPECT_EQ(problem.rule, QStringLiteral("the first line must be \"Korvexini\"; the line is "
                                            "longer than 255 bytes and is read in pieces of "
@@ -317,6 +373,22 @@ TEST(SettingsFile, ReadingStopsAfterTheLastSection)
     EXPECT_FALSE(load(folder.root(), read, &folderProblem));
     EXPECT_TRUE(folderProblem.rule.startsWith(QStringLiteral("cannot be opened")))
         << folderProblem.rule.toStdString();
+}
+
+// Opening a FIFO would wait for a writer (at start, before the window shows), and a device
+// may never end: a settings file must be a plain file.
+TEST(SettingsFile, OnlyAPlainFileIsRead)
+{
+    test::TempFolder folder;
+    const QString fifo = folder.path("fifo.prf");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        Records read;
+        FileProblem problem;
+        EXPECT_FALSE(load(path, read, &problem)) << path.toStdString();
+        EXPECT_EQ(problem.Describe(), QStringLiteral("cannot be opened (not a plain file)"));
+        EXPECT_EQ(read.settings, Records().settings);
+    }
 }
 
 TEST(StorableDataFileNames, AreThoseThatComeBackUnchangedFromASettingsFile)

@@ -163,6 +163,32 @@ TEST(CodeLabelTexts, ShowTheCodesAndTheirIntegerMiddle)
     EXPECT_EQ(texts.zero, QStringLiteral("8388607"));
 }
 
+// Codes beyond 24 bits (a file may hold any 32-bit code) do not fit the room the labels
+// have: they are shortened so that it shows, never cut at their first digits.
+TEST(CodeLabelTexts, WideCodesAreShortenedVisibly)
+{
+    const struct
+    {
+        int32_t max;
+        int32_t min;
+        const char* top;
+        const char* middle;
+        const char* bottom;
+    } cases[] = {
+        {16777215, -9999999, "16777215", "3388608", "-9999999"},
+        {2147483647, -2147483647 - 1, "2.15e9", "0", "-2.15e9"},
+        {99999999, -100000000, "99999999", "0", "-1.00e8"},
+        {999600000, 0, "1.00e9", "5.00e8", "0"},
+        {2147483647, 2147483646, "2.15e9", "2.15e9", "2.15e9"},
+    };
+    for (const auto& c : cases) {
+        const VerticalLabelTexts texts = CodeLabelTexts({c.max, c.min});
+        EXPECT_EQ(texts.max, QString::fromLatin1(c.top)) << c.max;
+        EXPECT_EQ(texts.min, QString::fromLatin1(c.bottom)) << c.min;
+        EXPECT_EQ(texts.zero, QString::fromLatin1(c.middle)) << c.max;
+    }
+}
+
 TEST(FormatTimeSpan, NamesMicrosecondsMillisecondsAndSeconds)
 {
     EXPECT_EQ(FormatTimeSpan(0.5f), QStringLiteral("500us"));

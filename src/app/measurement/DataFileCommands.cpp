@@ -200,7 +200,8 @@ void DataFileCommands::exportFft()
 bool WriteFftFile(const TMeasureState& state, const TmyFile& files, const QString& path,
                   bool* declined)
 {
-    const AutoSaveSettings record{state.autoSave.fSaveDataFile, path, state.autoSave.StartDateTime};
+    AutoSaveSettings record = state.autoSave;
+    record.DataFileName = path;
     return files.SaveFFTFile(QString::fromLatin1(kFftFileIdentity), state.adSettings, state.data,
                              state.settings, record, declined);
 }

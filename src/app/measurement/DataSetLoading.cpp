@@ -39,7 +39,10 @@ bool LoadDataSet(const QString& path, LoadTarget target, TMeasureState& state, c
     state.adSettingsEdit = unit;
     state.autoSave.fSaveDataFile = autoSave.fSaveDataFile;
     state.autoSave.StartDateTime = autoSave.StartDateTime;
+    state.autoSave.StartDateTimeBytes = autoSave.StartDateTimeBytes;
+    // The file's own record of its name keeps its bytes when it names this very file.
     state.autoSave.DataFileName = path;
+    state.autoSave.DataFileNameBytes = autoSave.DataFileNameBytes;
     ConvertToVolts(set, state.adSettings);
     RunSpectrumAnalysis(fft, state.settings, state.scratch(), set);
     state.rmsVolts = SpectrumRms(set.spectrum, set.ad_dnum / 2);

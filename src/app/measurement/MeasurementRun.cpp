@@ -61,6 +61,7 @@ bool MeasurementRun::Start()
     m_state.dataPresent = false;
     m_state.dataSaved = false;
     m_state.autoSave.StartDateTime = CurrentDateTimeText();
+    m_state.autoSave.StartDateTimeBytes.clear();
     m_status.ShowMeasuring();
     m_status.ShowStartPending();
     m_view.showStarted();

@@ -19,18 +19,6 @@ bool ReadSettingsFileForUse(const TmyFile& files, const QString& path, SettingsR
     if (!files.LoadSettingsFile(path, QString::fromLatin1(kSettingsFileIdentity), read.settings,
                                 read.autoSave, read.unit, problem))
         return false;
-    if (!IsValidDbRange(read.settings)) {
-        if (problem)
-            *problem = FileProblem{
-                0, QString(),
-                QStringLiteral("index_dB_max %1 and index_dB_min %2 give no dB range the graphs "
-                               "can draw (with fAbsoGraph %3)")
-                    .arg(read.settings.index_dB_max)
-                    .arg(read.settings.index_dB_min)
-                    .arg(read.settings.fAbsoGraph),
-                QString()};
-        return false;
-    }
     records = read;
     return true;
 }

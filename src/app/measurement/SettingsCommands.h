@@ -19,8 +19,9 @@ struct SettingsRecords
 };
 
 // Reads a settings file as the program takes one: the defaults first, then the file's values;
-// a file that fails to read, or whose dB range the graphs cannot draw, is refused as a whole
-// and `records` is left as it was. `problem`, when given, learns why.
+// a file that fails to read, or whose settings break the rule every settings record must
+// meet (SettingsRecordProblem), is refused as a whole and `records` is left as it was.
+// `problem`, when given, learns why.
 bool ReadSettingsFileForUse(const TmyFile& files, const QString& path, SettingsRecords& records,
                             FileProblem* problem = nullptr);
 
