@@ -105,8 +105,10 @@ TEST(ProgramArguments, HelpAndUsageErrorsNeedNoDisplay)
         EXPECT_EQ(korvex.exitCode(), c.exitCode) << name;
         const QString out = QString::fromUtf8(korvex.readAllStandardOutput());
         const QString err = QString::fromUtf8(korvex.readAllStandardError());
-        EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.out))) << name << out.toStdString();
         EXPECT_EQ(out.isEmpty(), *c.out == '\0') << name;
+        if (*c.out != '\0') {
+            EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.out))) << name << out.toStdString();
+        }
         EXPECT_TRUE(err.contains(QString::fromUtf8(c.err))) << name << err.toStdString();
         EXPECT_EQ(err.isEmpty(), *c.err == '\0') << name << err.toStdString();
         EXPECT_LE(err.count('\n'), 2) << "a usage error is short";
