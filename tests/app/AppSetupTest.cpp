@@ -1,10 +1,17 @@
 #include "app/AppSetup.h"
+#include "app/QtPrompt.h"
+#include "app/TerminationSignal.h"
 #include "support/TempFolder.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <QPrinter>
+#include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
 
 namespace korvex {
 namespace {
@@ -57,6 +64,63 @@ TEST(AppSetup, TheWindowCarriesTheIconAndTheDesktopFileName)
     const QIcon icon = QApplication::windowIcon();
     ASSERT_FALSE(icon.isNull());
     EXPECT_FALSE(icon.pixmap(48, 48).isNull());
+}
+
+QStringList g_logged;
+
+void recordMessage(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    g_logged << text;
+}
+
+// The page set-up logs nothing of its own, and what others log still arrives.
+TEST(QtPromptDialogs, PageSetUpLogsNoQtWarnings)
+{
+    g_logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(&recordMessage);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    QTimer::singleShot(0, [] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (dialog)
+            dialog->repaint(); // the page preview draws its lines of text
+        QTimer::singleShot(200, [] {
+            if (QWidget* open = QApplication::activeModalWidget())
+                open->close();
+        });
+    });
+    QtPrompt().setUpPage(printer);
+    qWarning("after the dialog");
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(g_logged.filter("QPageSetupDialog").size(), 0) << g_logged.join('\n').toStdString();
+    EXPECT_EQ(g_logged.filter("Point size").size(), 0) << g_logged.join('\n').toStdString();
+    EXPECT_TRUE(g_logged.contains("after the dialog"));
+}
+
+// The sockets open in this process, by descriptor.
+QStringList openSockets()
+{
+    QStringList sockets;
+    const QDir descriptors("/proc/self/fd");
+    for (const QString& name : descriptors.entryList(QDir::Files | QDir::System)) {
+        if (QFileInfo(descriptors.filePath(name)).symLinkTarget().contains("socket:"))
+            sockets << name;
+    }
+    return sockets;
+}
+
+TEST(TerminationSignal, ItsSocketPairIsNotHandedToStartedPrograms)
+{
+    const QStringList before = openSockets();
+    CloseWindowsOnTerminationSignal();
+    int added = 0;
+    for (const QString& name : openSockets()) {
+        if (before.contains(name))
+            continue;
+        ++added;
+        EXPECT_TRUE(::fcntl(name.toInt(), F_GETFD) & FD_CLOEXEC) << "descriptor " << name.toInt();
+    }
+    EXPECT_EQ(added, 2);
 }
 
 } // namespace
