@@ -9,6 +9,7 @@ packages=(
     fonts-ipafont-gothic xvfb poppler-utils
     python3
     desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin dpkg-dev file
+    help2man lintian bash-completion appstream man-db
 )
 
 missing=()

@@ -1,8 +1,9 @@
 #include "app/AppSetup.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QStandardPaths>
 
 namespace korvex {
@@ -10,28 +11,38 @@ namespace {
 
 constexpr const char* kSettingsFileName = "Korvexini.prf";
 
-// An installed Korvex never writes into the program folder, even when run by a user who may
-// (root): the settings are a user's own.
-bool isInstalledProgramFolder(const QString& folder)
+// A build folder is the one place a copy keeps its settings beside itself: a developer runs
+// several builds side by side. Any installed copy, whatever its prefix, uses the user's
+// folder, since the folder it was installed to is not the user's.
+bool isBuildFolder(const QString& folder)
 {
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    for (const char* installed : {KORVEX_INSTALL_BINDIR, "/usr/bin", "/usr/local/bin", "/bin"}) {
-        if (canonical == QFileInfo(QString::fromUtf8(installed)).canonicalFilePath())
-            return true;
-    }
-    return false;
+    return QFileInfo::exists(QDir(folder).filePath(QStringLiteral("CMakeCache.txt")));
 }
 
 } // namespace
 
-QString DefaultSettingsPath()
+QString SettingsPathFor(const QString& programFolder)
 {
-    const QString beside = QCoreApplication::applicationDirPath();
-    if (QFileInfo(beside).isWritable() && !isInstalledProgramFolder(beside))
-        return QDir(beside).filePath(QString::fromLatin1(kSettingsFileName));
+    if (isBuildFolder(programFolder) && QFileInfo(programFolder).isWritable())
+        return QDir(programFolder).filePath(QString::fromLatin1(kSettingsFileName));
     const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(config);
     return QDir(config).filePath(QString::fromLatin1(kSettingsFileName));
+}
+
+QString DefaultSettingsPath()
+{
+    return SettingsPathFor(QCoreApplication::applicationDirPath());
+}
+
+void SetProgramIdentity()
+{
+    QGuiApplication::setDesktopFileName(QStringLiteral("korvex"));
+    // The installed theme icon first; a copy run from its build folder has its own.
+    QIcon bundled;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        bundled.addFile(QStringLiteral(":/icons/korvex-%1.png").arg(size));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("korvex"), bundled));
 }
 
 } // namespace korvex

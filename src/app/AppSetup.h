@@ -4,8 +4,14 @@
 
 namespace korvex {
 
-// Where "Korvexini.prf" lives: beside the executable when that folder can be written and
-// is not a folder programs are installed to, otherwise in the user's configuration folder.
+// Where "Korvexini.prf" lives: beside the executable when it runs from its build folder (the
+// folder CMake built it in, holding CMakeCache.txt), otherwise, for every installed copy, in
+// the user's configuration folder ($XDG_CONFIG_HOME/Korvex, ~/.config/Korvex by default).
 QString DefaultSettingsPath();
+QString SettingsPathFor(const QString& programFolder);
+
+// The window's icon and the desktop file it belongs to, so that task bars and docks show
+// Korvex's icon and group its windows with the menu entry.
+void SetProgramIdentity();
 
 } // namespace korvex

@@ -8,6 +8,8 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 
+#include <cstdio>
+
 namespace korvex {
 namespace {
 
@@ -102,8 +104,42 @@ bool QtPrompt::choosePrinter(QPrinter& printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
+namespace {
+
+// Qt's page set-up dialog warns "Cannot be used on non-native printers" for the PDF printer
+// Qt gives when no printer is installed, although it sets up that printer's page as any
+// other, and its page preview scales the application font's point size, which the window's
+// pixel-sized design font does not have ("Point size <= 0"). Neither says anything to the
+// user, so these two are kept out of the log while the dialog lives; every other message
+// passes.
+class PageSetUpMessages
+{
+public:
+    PageSetUpMessages() { s_previous = qInstallMessageHandler(&filter); }
+    ~PageSetUpMessages() { qInstallMessageHandler(s_previous); }
+    PageSetUpMessages(const PageSetUpMessages&) = delete;
+    PageSetUpMessages& operator=(const PageSetUpMessages&) = delete;
+
+private:
+    static void filter(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (text.startsWith(QLatin1String("QPageSetupDialog: Cannot be used on non-native")) ||
+            text.startsWith(QLatin1String("QFont::setPointSizeF: Point size <= 0")))
+            return;
+        if (s_previous)
+            s_previous(type, context, text);
+        else
+            std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, text)));
+    }
+
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+} // namespace
+
 void QtPrompt::setUpPage(QPrinter& printer)
 {
+    const PageSetUpMessages quiet;
     QPageSetupDialog dialog(&printer);
     dialog.exec();
 }

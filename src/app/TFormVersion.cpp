@@ -52,7 +52,7 @@ QString TFormVersion::ProductName()
 
 QString TFormVersion::Version()
 {
-    return QString::fromLatin1(kProductVersion);
+    return ProductVersion();
 }
 
 QString TFormVersion::CompanyLine()

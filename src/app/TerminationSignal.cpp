@@ -52,7 +52,9 @@ void onGraceOver(int)
 
 void CloseWindowsOnTerminationSignal()
 {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+    // Close-on-exec: a program Korvex starts (a print filter, a second Korvex) must not hold
+    // the pair open.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
         return;
     auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [notifier] {

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -27,12 +28,7 @@ QStringList rawArguments(int argc, char* argv[])
 
 bool hasQtSwitch(const QStringList& arguments)
 {
-    for (const QString& argument : arguments.mid(1)) {
-        if (argument.size() > 1 && argument[0] == QLatin1Char('-') &&
-            argument[1] != QLatin1Char('-'))
-            return true;
-    }
-    return false;
+    return std::any_of(arguments.begin() + 1, arguments.end(), korvex::IsQtSwitch);
 }
 
 } // namespace
@@ -41,14 +37,18 @@ int main(int argc, char* argv[])
 {
     using namespace korvex;
 
-    // The arguments are read before the GUI starts, so that --version and a mistyped switch
-    // are answered without a display. Qt's own switches (-platform, -style and the like, one
-    // dash) are only known once Qt has taken them out: with one of those present the verdict
+    // The arguments are read before the GUI starts, so that --help, --version and a mistyped
+    // switch are answered without a display. Qt's own switches (-platform, -style and the
+    // like) are only known once Qt has taken them out: with one of those present the verdict
     // waits for the second reading.
     ProgramArguments arguments;
     QString argumentError;
     const QStringList raw = rawArguments(argc, argv);
     const bool readable = ParseProgramArguments(raw, arguments, argumentError);
+    if (readable && arguments.showHelp) {
+        std::fputs(qUtf8Printable(ProgramUsage()), stdout);
+        return 0;
+    }
     if (readable && arguments.showVersion) {
         std::printf("%s\n", qUtf8Printable(VersionLine()));
         return 0;
@@ -60,6 +60,7 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramCaption());
+    SetProgramIdentity();
     if (!ParseProgramArguments(QCoreApplication::arguments(), arguments, argumentError)) {
         std::fprintf(stderr, "korvex: %s\n", qUtf8Printable(argumentError));
         return 2;

@@ -1,6 +1,7 @@
 #include "cli/CliArguments.h"
 
 #include "analysis/AnalysisSettings.h"
+#include "cli/CommandLine.h"
 #include "core/AdUnitSettings.h"
 #include "files/Cp932.h"
 #include "files/SettingsSections.h"
@@ -10,16 +11,22 @@ namespace korvex {
 namespace {
 
 constexpr const char* kUsage =
-    "Usage:\n"
+    "Usage: korvex-cli COMMAND [ARGUMENTS]\n"
+    "Korvex's files and measurements from the command line: analyse a data file, check a\n"
+    "settings file, measure with the KVX2200M or print a report.\n"
+    "\n"
+    "Commands:\n"
     "  korvex-cli analyse IN.DTA [--fft OUT.FFT] [--metrics] [--json]\n"
     "      Loads a data file as Korvex's data-load command does (the file's settings, codes\n"
     "      converted again, spectrum analysed) and prints the RMS readout, the largest peak\n"
     "      (amplitude, dB, Hz) and the resolution text as the main window shows them.\n"
-    "      --fft OUT.FFT  also writes the spectrum table (an existing file is replaced).\n"
+    "      --fft OUT.FFT  also writes the spectrum table (an existing file is replaced);\n"
+    "                     --fft - writes it on standard output instead of the readouts.\n"
     "      --metrics      also prints the signal characteristics (SNR, THD, THD+N, SINAD,\n"
     "                     SFDR, ENOB, noise, noise density, code noise and resolutions).\n"
     "      --json         prints the readouts (and the metrics) as one JSON object in SI\n"
-    "                     units instead; a metric that does not apply is null.\n"
+    "                     units instead, with its schema_version; a metric that does not\n"
+    "                     apply is null.\n"
     "      A refused file gets Korvex's message and the line, key and rule that failed.\n"
     "\n"
     "  korvex-cli check-settings FILE.prf\n"
@@ -38,7 +45,7 @@ constexpr const char* kUsage =
     "      --channel 0|1             input channel\n"
     "      --count N                 samples: 1024, 2048, ... 262144\n"
     "      --out OUT.DTA             save the data file as the automatic save writes it\n"
-    "      --fft OUT.FFT             also write the spectrum table\n"
+    "      --fft OUT.FFT             also write the spectrum table (- as for analyse)\n"
     "      --metrics, --json         as for analyse\n"
     "      Only the files named here are written: a settings file's automatic save is not\n"
     "      followed. Ctrl-C (or SIGTERM, SIGHUP) stops the unit and ends the measurement\n"
@@ -49,13 +56,21 @@ constexpr const char* kUsage =
     "      Loads a data file (and a reference drawn over it) as Korvex's load commands do and\n"
     "      writes the one-page printed report, with the largest peak in its readout lines,\n"
     "      to a PDF file at 600 dpi on the paper of the locale (A4, or Letter for US units),\n"
-    "      portrait unless --landscape is given. An existing file is replaced.\n"
+    "      portrait unless --landscape is given. An existing file is replaced. A refused\n"
+    "      file is named with the line, key and rule that failed.\n"
     "\n"
-    "  korvex-cli --help\n"
-    "  korvex-cli --version\n"
+    "Options:\n"
+    "  -h, --help     print this help and exit\n"
+    "  --version      print the version and exit\n"
     "\n"
-    "Exit code 0 on success, 1 on failure (the message goes to standard error), 2 for\n"
-    "arguments that cannot be used.\n";
+    "A file argument \"-\" is standard input (IN.DTA, FILE.prf) or standard output (--fft).\n"
+    "\"--\" ends the switches, for a file whose name begins with \"-\". A switch's value\n"
+    "follows it (--fft OUT.FFT) or is joined with \"=\" (--fft=OUT.FFT); it cannot be empty.\n"
+    "\n"
+    "Exit status: 0 on success; 1 on failure, with the message on standard error (a\n"
+    "failed write to standard output too); 2 for arguments that cannot be used; 130 when\n"
+    "ended by SIGINT (Ctrl-C), 143 by SIGTERM, 129 by SIGHUP. With a file to write that\n"
+    "fails, nothing is printed on standard output.\n";
 
 bool parseInteger(const QString& text, int32_t low, int32_t high, std::optional<int32_t>& out)
 {
@@ -67,82 +82,49 @@ bool parseInteger(const QString& text, int32_t low, int32_t high, std::optional<
     return true;
 }
 
-// Reads "--name value" or "--name=value"; `index` moves past what was used.
-bool optionValue(const QStringList& arguments, int& index, const QString& name, QString& value)
+bool refuse(QString& error, const QString& reason)
 {
-    const QString& argument = arguments[index];
-    if (argument.startsWith(name + QLatin1Char('='))) {
-        value = argument.mid(name.size() + 1);
-        return true;
-    }
-    if (argument != name || index + 1 >= arguments.size())
-        return false;
-    value = arguments[++index];
-    return true;
+    error = reason;
+    return false;
 }
 
-// --metrics and --json, which analyse and measure both take.
-bool parseOutputOption(const QString& argument, CliArguments& parsed)
+// --metrics, --json and --fft, which analyse and measure both take. The spectrum table on
+// standard output (--fft -) is then the whole output, so the readouts are not asked for.
+constexpr SwitchSpec kMetricsSwitch{"--metrics", SwitchValue::None};
+constexpr SwitchSpec kJsonSwitch{"--json", SwitchValue::None};
+constexpr SwitchSpec kFftSwitch{"--fft", SwitchValue::Required};
+
+bool applyOutputSwitch(const GivenSwitch& given, CliArguments& parsed)
 {
-    if (argument == QStringLiteral("--metrics"))
+    if (given.name == QLatin1String(kMetricsSwitch.name))
         parsed.metrics = true;
-    else if (argument == QStringLiteral("--json"))
+    else if (given.name == QLatin1String(kJsonSwitch.name))
         parsed.json = true;
+    else if (given.name == QLatin1String(kFftSwitch.name))
+        parsed.fftFile = given.value;
     else
         return false;
     return true;
 }
 
-bool parseMeasureOption(const QStringList& arguments, int& index, CliArguments& parsed,
-                        QString& error)
+bool checkOutputSwitches(const QString& command, const CliArguments& parsed, QString& error)
 {
-    const QString& argument = arguments[index];
-    QString value;
-    if (IsEmulatedUnitSwitch(argument))
-        return ParseEmulatedUnitSwitch(argument, parsed.unit, error);
-    if (argument == QStringLiteral("--fast")) {
-        parsed.fast = true;
+    if (IsStandardStream(parsed.fftFile) && (parsed.json || parsed.metrics))
+        return refuse(error, command + QStringLiteral(": --fft - writes the spectrum table on "
+                                                      "standard output; --json and --metrics "
+                                                      "cannot go there too"));
+    return true;
+}
+
+// Only the files named here may be "-": the others are read or written by name.
+bool refuseStandardStream(const QString& command, const QString& option, const QString& value,
+                          QString& error)
+{
+    if (!IsStandardStream(value))
         return true;
-    }
-    if (optionValue(arguments, index, QStringLiteral("--settings"), value)) {
-        parsed.settingsFile = value;
-        return true;
-    }
-    if (optionValue(arguments, index, QStringLiteral("--out"), value)) {
-        parsed.dataFile = value;
-        return true;
-    }
-    if (optionValue(arguments, index, QStringLiteral("--rate"), value)) {
-        if (parseInteger(value, 0, kRateIndexCount - 1, parsed.rateIndex))
-            return true;
-        error = QStringLiteral("--rate takes a rate index 0..16");
-        return false;
-    }
-    if (optionValue(arguments, index, QStringLiteral("--channel"), value)) {
-        if (parseInteger(value, 0, 1, parsed.channel))
-            return true;
-        error = QStringLiteral("--channel takes 0 or 1");
-        return false;
-    }
-    if (optionValue(arguments, index, QStringLiteral("--count"), value)) {
-        std::optional<int32_t> count;
-        if (parseInteger(value, 0, kMaxDataCount, count) && IsSelectableDataCount(*count)) {
-            parsed.count = count;
-            return true;
-        }
-        error = QStringLiteral("--count takes 1024, 2048, 4096, ... 262144");
-        return false;
-    }
-    if (optionValue(arguments, index, QStringLiteral("--filter"), value)) {
-        if (value == QStringLiteral("sinc3") || value == QStringLiteral("sinc5")) {
-            parsed.sinc3 = value == QStringLiteral("sinc3");
-            return true;
-        }
-        error = QStringLiteral("--filter takes sinc3 or sinc5");
-        return false;
-    }
-    error = QStringLiteral("measure: unknown option ") + argument;
-    return false;
+    return refuse(error, QStringLiteral("%1: %2 takes a file name, not - (standard input or "
+                                        "output)")
+                             .arg(command, option));
 }
 
 // Korvex keeps every name it writes in code page 932, as its files store them (a data or FFT
@@ -169,6 +151,8 @@ bool checkWrittenName(const QString& option, const QString& path, QString& error
 
 bool checkStoredName(const QString& option, const QString& path, QString& error)
 {
+    if (IsStandardStream(path))
+        return true;
     if (!checkWrittenName(option, path, error))
         return false;
     if (!IsStorableDataFileName(path)) {
@@ -180,30 +164,152 @@ bool checkStoredName(const QString& option, const QString& path, QString& error)
     return true;
 }
 
+// The one input file of analyse, check-settings and report.
+bool takeInput(const QString& command, const CommandLine& line, const QString& what,
+               CliArguments& parsed, QString& error)
+{
+    if (line.operands.size() != 1)
+        return refuse(error, QStringLiteral("%1 takes one %2").arg(command, what));
+    parsed.input = line.operands.first();
+    return true;
+}
+
+bool parseAnalyse(const QStringList& arguments, CliArguments& parsed, QString& error)
+{
+    const QString command = QStringLiteral("analyse");
+    parsed.command = CliArguments::Command::Analyse;
+    CommandLine line;
+    if (!ReadCommandLine(command, arguments, {kFftSwitch, kMetricsSwitch, kJsonSwitch}, line,
+                         error))
+        return false;
+    for (const GivenSwitch& given : line.switches)
+        applyOutputSwitch(given, parsed);
+    return takeInput(command, line, QStringLiteral("data file (- for standard input)"), parsed,
+                     error) &&
+           checkOutputSwitches(command, parsed, error) &&
+           checkStoredName(QStringLiteral("--fft"), parsed.fftFile, error);
+}
+
+bool parseCheckSettings(const QStringList& arguments, CliArguments& parsed, QString& error)
+{
+    const QString command = QStringLiteral("check-settings");
+    parsed.command = CliArguments::Command::CheckSettings;
+    CommandLine line;
+    return ReadCommandLine(command, arguments, {}, line, error) &&
+           takeInput(command, line, QStringLiteral("settings file (- for standard input)"), parsed,
+                     error);
+}
+
+bool applyMeasureSwitch(const GivenSwitch& given, CliArguments& parsed, QString& error)
+{
+    const QString& name = given.name;
+    const QString& value = given.value;
+    if (name == QStringLiteral("--emulated-unit"))
+        return ParseEmulatedUnitSwitch(given.hasValue ? name + QLatin1Char('=') + value : name,
+                                       parsed.unit, error);
+    if (name == QStringLiteral("--fast")) {
+        parsed.fast = true;
+    } else if (name == QStringLiteral("--settings")) {
+        parsed.settingsFile = value;
+        return refuseStandardStream(QStringLiteral("measure"), name, value, error);
+    } else if (name == QStringLiteral("--out")) {
+        parsed.dataFile = value;
+        return refuseStandardStream(QStringLiteral("measure"), name, value, error);
+    } else if (name == QStringLiteral("--rate")) {
+        if (!parseInteger(value, 0, kRateIndexCount - 1, parsed.rateIndex))
+            return refuse(error, QStringLiteral("--rate takes a rate index 0..16"));
+    } else if (name == QStringLiteral("--channel")) {
+        if (!parseInteger(value, 0, 1, parsed.channel))
+            return refuse(error, QStringLiteral("--channel takes 0 or 1"));
+    } else if (name == QStringLiteral("--count")) {
+        std::optional<int32_t> count;
+        if (!parseInteger(value, 0, kMaxDataCount, count) || !IsSelectableDataCount(*count))
+            return refuse(error, QStringLiteral("--count takes 1024, 2048, 4096, ... 262144"));
+        parsed.count = count;
+    } else if (name == QStringLiteral("--filter")) {
+        if (value != QStringLiteral("sinc3") && value != QStringLiteral("sinc5"))
+            return refuse(error, QStringLiteral("--filter takes sinc3 or sinc5"));
+        parsed.sinc3 = value == QStringLiteral("sinc3");
+    } else {
+        applyOutputSwitch(given, parsed);
+    }
+    return true;
+}
+
+bool parseMeasure(const QStringList& arguments, CliArguments& parsed, QString& error)
+{
+    const QString command = QStringLiteral("measure");
+    parsed.command = CliArguments::Command::Measure;
+    CommandLine line;
+    if (!ReadCommandLine(command, arguments,
+                         {{"--emulated-unit", SwitchValue::Optional},
+                          {"--fast", SwitchValue::None},
+                          {"--settings", SwitchValue::Required},
+                          {"--out", SwitchValue::Required},
+                          {"--rate", SwitchValue::Required},
+                          {"--channel", SwitchValue::Required},
+                          {"--count", SwitchValue::Required},
+                          {"--filter", SwitchValue::Required},
+                          kFftSwitch,
+                          kMetricsSwitch,
+                          kJsonSwitch},
+                         line, error))
+        return false;
+    if (!line.operands.isEmpty())
+        return refuse(error,
+                      QStringLiteral("measure: unexpected argument ") + line.operands.first());
+    for (const GivenSwitch& given : line.switches) {
+        if (!applyMeasureSwitch(given, parsed, error))
+            return false;
+    }
+    if (parsed.fast && !parsed.unit.emulated)
+        return refuse(error, QStringLiteral("--fast only applies to the emulated unit"));
+    return checkOutputSwitches(command, parsed, error) &&
+           checkStoredName(QStringLiteral("--out"), parsed.dataFile, error) &&
+           checkStoredName(QStringLiteral("--fft"), parsed.fftFile, error);
+}
+
 bool parseReport(const QStringList& arguments, CliArguments& parsed, QString& error)
 {
+    const QString command = QStringLiteral("report");
     parsed.command = CliArguments::Command::Report;
-    for (int i = 1; i < arguments.size(); ++i) {
-        QString value;
-        if (optionValue(arguments, i, QStringLiteral("--pdf"), value)) {
-            parsed.pdfFile = value;
-        } else if (optionValue(arguments, i, QStringLiteral("--ref"), value)) {
-            parsed.refFile = value;
-        } else if (arguments[i] == QStringLiteral("--landscape")) {
-            parsed.landscape = true;
-        } else if (!arguments[i].startsWith(QLatin1Char('-')) && parsed.input.isEmpty()) {
-            parsed.input = arguments[i];
-        } else {
-            error = QStringLiteral("report: unexpected argument ") + arguments[i];
-            return false;
-        }
-    }
-    if (parsed.input.isEmpty() || parsed.pdfFile.isEmpty()) {
-        error = QStringLiteral("report takes a data file and --pdf OUT.pdf");
+    CommandLine line;
+    if (!ReadCommandLine(command, arguments,
+                         {{"--pdf", SwitchValue::Required},
+                          {"--ref", SwitchValue::Required},
+                          {"--landscape", SwitchValue::None}},
+                         line, error))
         return false;
+    for (const GivenSwitch& given : line.switches) {
+        if (given.name == QStringLiteral("--pdf"))
+            parsed.pdfFile = given.value;
+        else if (given.name == QStringLiteral("--ref"))
+            parsed.refFile = given.value;
+        else
+            parsed.landscape = true;
     }
-    return checkWrittenName(QStringLiteral("--pdf"), parsed.pdfFile, error);
+    if (parsed.pdfFile.isEmpty())
+        return refuse(error, QStringLiteral("report takes a data file and --pdf OUT.pdf"));
+    return takeInput(command, line, QStringLiteral("data file (- for standard input)"), parsed,
+                     error) &&
+           refuseStandardStream(command, QStringLiteral("--pdf"), parsed.pdfFile, error) &&
+           refuseStandardStream(command, QStringLiteral("--ref"), parsed.refFile, error) &&
+           checkWrittenName(QStringLiteral("--pdf"), parsed.pdfFile, error);
 }
+
+// The commands by name; each reads its own switches through ReadCommandLine.
+struct CommandParser
+{
+    const char* name;
+    bool (*parse)(const QStringList& arguments, CliArguments& parsed, QString& error);
+};
+
+constexpr CommandParser kCommands[] = {
+    {"analyse", parseAnalyse},
+    {"check-settings", parseCheckSettings},
+    {"measure", parseMeasure},
+    {"report", parseReport},
+};
 
 } // namespace
 
@@ -215,8 +321,12 @@ QString CliUsage()
 bool ParseCliArguments(const QStringList& arguments, CliArguments& parsed, QString& error)
 {
     parsed = CliArguments{};
-    if (arguments.isEmpty() || arguments.contains(QStringLiteral("--help")) ||
-        arguments.contains(QStringLiteral("-h"))) {
+    const qsizetype switchesEnd = arguments.contains(QStringLiteral("--"))
+                                      ? arguments.indexOf(QStringLiteral("--"))
+                                      : arguments.size();
+    const QStringList beforeEnd = arguments.mid(0, switchesEnd);
+    if (arguments.isEmpty() || beforeEnd.contains(QStringLiteral("--help")) ||
+        beforeEnd.contains(QStringLiteral("-h"))) {
         parsed.command = CliArguments::Command::Help;
         return true;
     }
@@ -225,58 +335,17 @@ bool ParseCliArguments(const QStringList& arguments, CliArguments& parsed, QStri
         return true;
     }
     const QString& command = arguments.first();
-    if (command == QStringLiteral("check-settings")) {
-        if (arguments.size() != 2) {
-            error = QStringLiteral("check-settings takes one settings file");
-            return false;
-        }
-        parsed.command = CliArguments::Command::CheckSettings;
-        parsed.input = arguments[1];
-        return true;
+    for (const CommandParser& parser : kCommands) {
+        if (command == QLatin1String(parser.name))
+            return parser.parse(arguments.mid(1), parsed, error);
     }
-    if (command == QStringLiteral("analyse")) {
-        parsed.command = CliArguments::Command::Analyse;
-        for (int i = 1; i < arguments.size(); ++i) {
-            QString value;
-            if (optionValue(arguments, i, QStringLiteral("--fft"), value)) {
-                parsed.fftFile = value;
-            } else if (parseOutputOption(arguments[i], parsed)) {
-                continue;
-            } else if (!arguments[i].startsWith(QLatin1Char('-')) && parsed.input.isEmpty()) {
-                parsed.input = arguments[i];
-            } else {
-                error = QStringLiteral("analyse: unexpected argument ") + arguments[i];
-                return false;
-            }
-        }
-        if (parsed.input.isEmpty()) {
-            error = QStringLiteral("analyse takes a data file");
-            return false;
-        }
-        return checkStoredName(QStringLiteral("--fft"), parsed.fftFile, error);
-    }
-    if (command == QStringLiteral("measure")) {
-        parsed.command = CliArguments::Command::Measure;
-        for (int i = 1; i < arguments.size(); ++i) {
-            QString value;
-            if (optionValue(arguments, i, QStringLiteral("--fft"), value))
-                parsed.fftFile = value;
-            else if (parseOutputOption(arguments[i], parsed))
-                continue;
-            else if (!parseMeasureOption(arguments, i, parsed, error))
-                return false;
-        }
-        if (parsed.fast && !parsed.unit.emulated) {
-            error = QStringLiteral("--fast only applies to the emulated unit");
-            return false;
-        }
-        return checkStoredName(QStringLiteral("--out"), parsed.dataFile, error) &&
-               checkStoredName(QStringLiteral("--fft"), parsed.fftFile, error);
-    }
-    if (command == QStringLiteral("report"))
-        return parseReport(arguments, parsed, error);
     error = QStringLiteral("unknown command: ") + command;
     return false;
+}
+
+QString CliUsageHint()
+{
+    return QStringLiteral("Try 'korvex-cli --help' for more information.\n");
 }
 
 } // namespace korvex

@@ -24,8 +24,9 @@ struct CliArguments
     };
 
     Command command = Command::Help;
-    QString input;        // analyse: the data file; check-settings: the settings file
-    QString fftFile;      // --fft: where to write the spectrum table
+    QString input;        // analyse, report: the data file; check-settings: the settings file;
+                          // "-" for standard input
+    QString fftFile;      // --fft: where to write the spectrum table; "-" for standard output
     bool metrics = false; // analyse, measure: also the signal characteristics
     bool json = false;    // analyse, measure: one JSON object on standard output
 
@@ -45,12 +46,14 @@ struct CliArguments
     std::optional<int32_t> count;
 };
 
-// Parses the arguments after the program name; false with `error` set for arguments that do
-// not form a command. A file the tool is to write must have a name that code page 932 can
-// hold, as the files record it.
+// Parses the arguments after the program name; false with a one-line `error` for arguments
+// that do not form a command. Every command reads its switches through ReadCommandLine
+// (CommandLine.h), so "-", "--", "--name=value" and empty values mean the same everywhere. A file
+// the tool is to write must have a name that code page 932 can hold, as the files record it.
 bool ParseCliArguments(const QStringList& arguments, CliArguments& parsed, QString& error);
 
-// The text of --help.
+// The text of --help, and the line a usage error ends with.
 QString CliUsage();
+QString CliUsageHint();
 
 } // namespace korvex

@@ -6,6 +6,7 @@
 #include "app/measurement/MeasurementRun.h"
 #include "app/measurement/SettingsCommands.h"
 #include "cli/CliArguments.h"
+#include "cli/CommandLine.h"
 #include "cli/Console.h"
 #include "cli/ResultOutput.h"
 #include "core/MeasureState.h"
@@ -51,29 +52,55 @@ ResultOptions resultOptions(const CliArguments& arguments)
     return options;
 }
 
-// Writes the spectrum table of the measured data set, as the FFT export does.
+// The file a command reads: "-" is standard input, read as the file it carries.
+QString readPath(const QString& input)
+{
+    return IsStandardStream(input) ? QStringLiteral("/dev/stdin") : input;
+}
+
+// The spectrum table of the data set, as the FFT export writes it, into the named file; on
+// standard output for "-", where it is the command's whole output.
 bool saveFftFile(const TMeasureState& state, const QString& path)
 {
+    if (IsStandardStream(path)) {
+        WriteOut(FftFileBytes(state, TmyFile(), path));
+        return true;
+    }
     if (WriteFftFile(state, TmyFile(), path))
         return true;
     messages().ShowFftSaveError();
     return false;
 }
 
+// The results, unless the spectrum table on standard output is the output; the table comes
+// first, so that a run whose file cannot be written prints nothing.
+bool finishOutputs(const TMeasureState& state, const CliArguments& arguments)
+{
+    const bool tableIsOutput = IsStandardStream(arguments.fftFile);
+    const QString results =
+        tableIsOutput ? QString() : ResultsText(state, resultOptions(arguments));
+    if (!arguments.fftFile.isEmpty() && !saveFftFile(state, arguments.fftFile))
+        return false;
+    PrintOut(results);
+    return true;
+}
+
 // After Korvex's own message for a refused file, the tool says where and why.
 void printProblem(const QString& path, const FileProblem& problem)
 {
-    if (problem.isSet())
-        PrintError(QStringLiteral("korvex-cli: %1: %2\n").arg(path, problem.Describe()));
+    if (!problem.isSet())
+        return;
+    const QString name = IsStandardStream(path) ? QStringLiteral("standard input") : path;
+    PrintError(QStringLiteral("korvex-cli: %1: %2\n").arg(name, problem.Describe()));
 }
 
 // Ctrl-C, SIGTERM or SIGHUP during a measurement: the unit is told to stop before the tool
-// ends.
-std::atomic<bool> g_interrupted{false};
+// ends with the shell's code for the signal (128 + its number).
+std::atomic<int> g_interruptSignal{0};
 
-void onInterrupt(int)
+void onInterrupt(int signalNumber)
 {
-    g_interrupted = true;
+    g_interruptSignal = signalNumber;
 }
 
 // How long a running measurement waits for the next records before it counts the unit as
@@ -136,7 +163,7 @@ int CheckSettingsCommand(const CliArguments& arguments)
 {
     SettingsRecords records;
     FileProblem problem;
-    if (!ReadSettingsFileForUse(TmyFile(), arguments.input, records, &problem)) {
+    if (!ReadSettingsFileForUse(TmyFile(), readPath(arguments.input), records, &problem)) {
         messages().ShowSettingsFileInvalid();
         printProblem(arguments.input, problem);
         return kExitFailure;
@@ -150,15 +177,13 @@ int AnalyseCommand(const CliArguments& arguments)
     TMeasureState state;
     const TmyFFT fft(state.settings);
     FileProblem problem;
-    if (!LoadDataSet(arguments.input, LoadTarget::Measurement, state, TmyFile(), fft, &problem)) {
+    if (!LoadDataSet(readPath(arguments.input), LoadTarget::Measurement, state, TmyFile(), fft,
+                     &problem)) {
         messages().ShowDataFileInvalid();
         printProblem(arguments.input, problem);
         return kExitFailure;
     }
-    PrintResults(state, resultOptions(arguments));
-    if (!arguments.fftFile.isEmpty() && !saveFftFile(state, arguments.fftFile))
-        return kExitFailure;
-    return kExitSuccess;
+    return finishOutputs(state, arguments) ? kExitSuccess : kExitFailure;
 }
 
 int MeasureCommand(const CliArguments& arguments)
@@ -182,7 +207,7 @@ int MeasureWithDriver(const CliArguments& arguments, FtDriver& driver)
     ConsoleView view;
     MeasurementRun run(state, unit, fft, files, messages(), status, view);
 
-    g_interrupted = false;
+    g_interruptSignal = 0;
     for (int signalNumber : {SIGINT, SIGTERM, SIGHUP})
         std::signal(signalNumber, onInterrupt);
     if (!run.Start()) {
@@ -199,12 +224,12 @@ int MeasureWithDriver(const CliArguments& arguments, FtDriver& driver)
     QElapsedTimer sinceRecords;
     sinceRecords.start();
     while (state.measuring) {
-        if (g_interrupted) {
+        if (const int signalNumber = g_interruptSignal) {
             run.UserStop();
             view.finishProgress();
             PrintError(panels.text(1) + QLatin1Char('\n'));
             unit.CloseUnit();
-            return kExitFailure;
+            return kExitSignalBase + signalNumber;
         }
         const MeasurementRun::PollResult result = run.Poll();
         if (result != MeasurementRun::PollResult::Waiting) {
@@ -224,12 +249,9 @@ int MeasureWithDriver(const CliArguments& arguments, FtDriver& driver)
             PrintError(detail + QLatin1Char('\n'));
         return kExitFailure;
     }
-    PrintResults(state, resultOptions(arguments));
     if (state.autoSave.fSaveDataFile && !state.autoSave.DataFileName.isEmpty() && !state.dataSaved)
         return kExitFailure;
-    if (!arguments.fftFile.isEmpty() && !saveFftFile(state, arguments.fftFile))
-        return kExitFailure;
-    return kExitSuccess;
+    return finishOutputs(state, arguments) ? kExitSuccess : kExitFailure;
 }
 
 int ReportCommand(const CliArguments& arguments)
@@ -237,10 +259,18 @@ int ReportCommand(const CliArguments& arguments)
     TMeasureState state;
     const TmyFFT fft(state.settings);
     const TmyFile files;
-    if (!LoadDataSet(arguments.input, LoadTarget::Measurement, state, files, fft) ||
-        (!arguments.refFile.isEmpty() &&
-         !LoadDataSet(arguments.refFile, LoadTarget::Reference, state, files, fft))) {
+    // As analyse does, the refused file is named with its reason: the data or the reference.
+    FileProblem problem;
+    if (!LoadDataSet(readPath(arguments.input), LoadTarget::Measurement, state, files, fft,
+                     &problem)) {
         messages().ShowDataFileInvalid();
+        printProblem(arguments.input, problem);
+        return kExitFailure;
+    }
+    if (!arguments.refFile.isEmpty() &&
+        !LoadDataSet(arguments.refFile, LoadTarget::Reference, state, files, fft, &problem)) {
+        messages().ShowDataFileInvalid();
+        printProblem(arguments.refFile, problem);
         return kExitFailure;
     }
     // The readout a finished measurement shows: the largest peak.

@@ -18,5 +18,8 @@ int MeasureWithDriver(const CliArguments& arguments, FtDriver& driver);
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+// Ended by a signal: 128 + the signal's number, as shells report it (130 for SIGINT, 143 for
+// SIGTERM).
+constexpr int kExitSignalBase = 128;
 
 } // namespace korvex

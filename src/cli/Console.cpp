@@ -1,6 +1,9 @@
 #include "cli/Console.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace korvex {
@@ -8,16 +11,67 @@ namespace {
 
 constexpr qint64 kProgressIntervalMs = 1000;
 
+// Why the first write to standard output failed (an errno), 0 while none has.
+int g_outputError = 0;
+// Standard output was closed when the tool started: what is written to it is lost.
+bool g_outputClosed = false;
+
+void noteOutputResult(bool written)
+{
+    if (!written && g_outputError == 0)
+        g_outputError = errno != 0 ? errno : EIO;
+}
+
 } // namespace
 
 void PrintOut(const QString& text)
 {
-    std::fputs(qUtf8Printable(text), stdout);
+    WriteOut(text.toUtf8());
 }
 
 void PrintError(const QString& text)
 {
     std::fputs(qUtf8Printable(text), stderr);
+}
+
+void WriteOut(const QByteArray& bytes)
+{
+    const auto size = static_cast<size_t>(bytes.size());
+    if (g_outputClosed && size > 0) {
+        errno = EBADF;
+        noteOutputResult(false);
+        return;
+    }
+    errno = 0;
+    noteOutputResult(std::fwrite(bytes.constData(), 1, size, stdout) == size);
+}
+
+void GuardStandardStreams()
+{
+    for (int descriptor : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (::fcntl(descriptor, F_GETFD) != -1)
+            continue;
+        const int placeholder =
+            ::open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (placeholder >= 0 && placeholder != descriptor) {
+            ::dup2(placeholder, descriptor);
+            ::close(placeholder);
+        }
+        if (descriptor == STDOUT_FILENO)
+            g_outputClosed = true;
+    }
+}
+
+bool FinishStandardOutput()
+{
+    errno = 0;
+    noteOutputResult(std::fflush(stdout) == 0);
+    if (g_outputError == 0 && !std::ferror(stdout))
+        return true;
+    PrintError(
+        QStringLiteral("korvex-cli: cannot write standard output: %1\n")
+            .arg(QString::fromLocal8Bit(std::strerror(g_outputError ? g_outputError : EIO))));
+    return false;
 }
 
 void CliPrompt::message(const QString& caption, const QString& text, PromptIcon)

@@ -63,5 +63,17 @@ private:
 
 void PrintOut(const QString& text);
 void PrintError(const QString& text);
+// Bytes as they are (a file's code page 932 text) on standard output.
+void WriteOut(const QByteArray& bytes);
+
+// Keeps descriptors 0, 1 and 2 taken (by /dev/null when the tool was started with one of them
+// closed), so that no file the tool opens becomes its standard output by accident; output to a
+// closed standard output still counts as lost. Called first thing.
+void GuardStandardStreams();
+
+// Flushes standard output and tells whether everything written to it arrived: a full disk,
+// a closed descriptor or a broken pipe make the run a failure, with a message on standard
+// error.
+bool FinishStandardOutput();
 
 } // namespace korvex

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QJsonObject>
+#include <QString>
+
 namespace korvex {
 
 class TMeasureState;
@@ -13,7 +16,15 @@ struct ResultOptions
 
 // The readouts the main window shows (RMS, largest peak, resolution text) and, on request, the
 // metrics block, as text lines with the window's Japanese labels or as one JSON object with
-// SI units.
-void PrintResults(const TMeasureState& state, const ResultOptions& options);
+// SI units. The text is made before any file is written and printed after, so that a run
+// whose file fails prints nothing.
+QString ResultsText(const TMeasureState& state, const ResultOptions& options);
+
+// Every JSON document korvex-cli prints carries the version of its layout at the top level;
+// it goes up when a key changes meaning or goes away (new keys may come without it).
+constexpr int kJsonSchemaVersion = 1;
+
+// The document with its schema_version, as printed (indented, ending in a line feed).
+QString JsonDocumentText(QJsonObject document);
 
 } // namespace korvex

@@ -23,12 +23,35 @@ bool needsWidgets(int argc, char* argv[])
     return argc > 1 && std::strcmp(argv[1], "report") == 0;
 }
 
+int runCommand(const korvex::CliArguments& arguments)
+{
+    using namespace korvex;
+    switch (arguments.command) {
+    case CliArguments::Command::Help:
+        PrintOut(CliUsage());
+        return kExitSuccess;
+    case CliArguments::Command::Version:
+        PrintOut(QStringLiteral("korvex-cli: ") + VersionLine() + QLatin1Char('\n'));
+        return kExitSuccess;
+    case CliArguments::Command::Analyse:
+        return AnalyseCommand(arguments);
+    case CliArguments::Command::CheckSettings:
+        return CheckSettingsCommand(arguments);
+    case CliArguments::Command::Measure:
+        return MeasureCommand(arguments);
+    case CliArguments::Command::Report:
+        return ReportCommand(arguments);
+    }
+    return kExitFailure;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     using namespace korvex;
 
+    GuardStandardStreams();
     std::unique_ptr<QCoreApplication> app;
     std::vector<char*> widgetArguments;
     char platformOption[] = "-platform";
@@ -62,24 +85,12 @@ int main(int argc, char* argv[])
     CliArguments arguments;
     QString error;
     if (!ParseCliArguments(QCoreApplication::arguments().mid(1), arguments, error)) {
-        PrintError(QStringLiteral("korvex-cli: ") + error + QStringLiteral("\n\n") + CliUsage());
+        PrintError(QStringLiteral("korvex-cli: ") + error + QLatin1Char('\n') + CliUsageHint());
         return kExitUsage;
     }
-    switch (arguments.command) {
-    case CliArguments::Command::Help:
-        PrintOut(CliUsage());
-        return kExitSuccess;
-    case CliArguments::Command::Version:
-        PrintOut(QStringLiteral("korvex-cli: ") + VersionLine() + QLatin1Char('\n'));
-        return kExitSuccess;
-    case CliArguments::Command::Analyse:
-        return AnalyseCommand(arguments);
-    case CliArguments::Command::CheckSettings:
-        return CheckSettingsCommand(arguments);
-    case CliArguments::Command::Measure:
-        return MeasureCommand(arguments);
-    case CliArguments::Command::Report:
-        return ReportCommand(arguments);
-    }
-    return kExitFailure;
+    const int exitCode = runCommand(arguments);
+    // What a script reads is the output: a run whose output was lost has failed.
+    if (!FinishStandardOutput() && exitCode == kExitSuccess)
+        return kExitFailure;
+    return exitCode;
 }

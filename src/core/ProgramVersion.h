@@ -4,11 +4,12 @@
 
 namespace korvex {
 
-// The program's name and version as the version box shows them.
+// The program's name and version as the version box shows them; the version is the project
+// version of the build ("v1.2").
 constexpr const char* kProductName = "Korvex";
-constexpr const char* kProductVersion = "v1.1";
+QString ProductVersion();
 
-// "Korvex v1.1", followed by " (commit 0123456789ab)" when the build knows its commit: the
+// "Korvex v1.2", followed by " (commit 0123456789ab)" when the build knows its commit: the
 // answer to --version of both programs.
 QString VersionLine();
 

@@ -153,10 +153,19 @@ bool TmyFile::SaveFFTFile(const QString& identity, const AdUnitSettings& unit,
         return false;
     if (!mayWrite(path, declined))
         return true;
+    return WriteFileAtomically(path, FFTFileBytes(identity, unit, data, settings, autoSave));
+}
+
+QByteArray TmyFile::FFTFileBytes(const QString& identity, const AdUnitSettings& unit,
+                                 const TMeasureData& data, const AnalysisSettings& settings,
+                                 const AutoSaveSettings& autoSave) const
+{
+    if (identity.isEmpty() || !IsSelectableDataCount(data.ad_dnum) || !data.spectrum)
+        return {};
     TextWriter out;
     WriteSettingsHead(out, identity, unit, autoSave, settings);
     WriteFFTSection(out, data);
-    return WriteFileAtomically(path, out.bytes());
+    return out.bytes();
 }
 
 } // namespace korvex

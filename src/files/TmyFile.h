@@ -50,6 +50,12 @@ public:
     bool SaveFFTFile(const QString& identity, const AdUnitSettings& unit, const TMeasureData& data,
                      const AnalysisSettings& settings, const AutoSaveSettings& autoSave,
                      bool* declined = nullptr) const;
+
+    // The bytes SaveFFTFile writes, for a table that goes elsewhere than a file (standard
+    // output); empty for a data set without a spectrum.
+    QByteArray FFTFileBytes(const QString& identity, const AdUnitSettings& unit,
+                            const TMeasureData& data, const AnalysisSettings& settings,
+                            const AutoSaveSettings& autoSave) const;
 };
 
 } // namespace korvex

@@ -1,5 +1,7 @@
 #include "metrics/MetricsReport.h"
 
+#include "core/JsonNumber.h"
+
 #include <QJsonValue>
 
 #include <cmath>
@@ -162,10 +164,14 @@ QJsonObject MetricsJson(const SignalMetrics& m)
     json.insert(QStringLiteral("condition"), ConditionName(m.condition));
     json.insert(QStringLiteral("sample_count"), m.sampleCount);
     const bool rateKnown = m.sampleRateHz > 0.0;
+    // Both come from the data set's single-precision line width (times a power of two), so
+    // they are written with a float's shortest digits.
     json.insert(QStringLiteral("sample_rate_hz"),
-                rateKnown ? QJsonValue(m.sampleRateHz) : QJsonValue(QJsonValue::Null));
-    json.insert(QStringLiteral("line_width_hz"),
-                rateKnown ? QJsonValue(m.lineWidthHz) : QJsonValue(QJsonValue::Null));
+                rateKnown ? JsonNumber(static_cast<float>(m.sampleRateHz))
+                          : QJsonValue(QJsonValue::Null));
+    json.insert(QStringLiteral("line_width_hz"), rateKnown
+                                                     ? JsonNumber(static_cast<float>(m.lineWidthHz))
+                                                     : QJsonValue(QJsonValue::Null));
     for (const auto& [name, value] : numbers)
         json.insert(QString::fromLatin1(name), JsonNumber(value));
     return json;

@@ -1,6 +1,7 @@
 #include "app/ProgramArguments.h"
 
 #include <QDir>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -57,12 +58,61 @@ TEST(ProgramArguments, RefuseWhatCannotBeUsedWithAReason)
     }
 }
 
-TEST(ProgramArguments, VersionStandsAlone)
+TEST(ProgramArguments, VersionStandsAloneAndHelpWinsBeforeTheEndOfSwitches)
 {
     ProgramArguments parsed;
     QString error;
     ASSERT_TRUE(ParseProgramArguments({"korvex", "--version"}, parsed, error));
     EXPECT_TRUE(parsed.showVersion);
+    for (const QStringList& arguments :
+         {QStringList{"korvex", "--help"}, QStringList{"korvex", "-h"},
+          QStringList{"korvex", "a.DTA", "--bogus", "-h"}}) {
+        ASSERT_TRUE(ParseProgramArguments(arguments, parsed, error)) << error.toStdString();
+        EXPECT_TRUE(parsed.showHelp) << arguments.join(' ').toStdString();
+    }
+    ASSERT_TRUE(ParseProgramArguments({"korvex", "--", "-h"}, parsed, error));
+    EXPECT_FALSE(parsed.showHelp);
+    EXPECT_TRUE(parsed.fileToOpen.endsWith("/-h"));
+}
+
+// Run as a program without a display: --help, -h and a mistyped switch are answered before
+// the window system is needed (a display-less Qt start aborts).
+TEST(ProgramArguments, HelpAndUsageErrorsNeedNoDisplay)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("QT_QPA_PLATFORM");
+    const struct
+    {
+        QStringList arguments;
+        int exitCode;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {{"--help"}, 0, "Usage: korvex", ""},
+        {{"-h"}, 0, "Usage: korvex", ""},
+        {{"-x"}, 2, "", "korvex: unknown argument \"-x\"\nTry 'korvex --help'"},
+        {{"--verbose"}, 2, "", "Try 'korvex --help' for more information.\n"},
+    };
+    for (const auto& c : cases) {
+        QProcess korvex;
+        korvex.setProcessEnvironment(environment);
+        korvex.start(QStringLiteral(KORVEX_EXECUTABLE), c.arguments);
+        ASSERT_TRUE(korvex.waitForFinished(60000));
+        const std::string name = c.arguments.join(' ').toStdString();
+        EXPECT_EQ(korvex.exitStatus(), QProcess::NormalExit) << name;
+        EXPECT_EQ(korvex.exitCode(), c.exitCode) << name;
+        const QString out = QString::fromUtf8(korvex.readAllStandardOutput());
+        const QString err = QString::fromUtf8(korvex.readAllStandardError());
+        EXPECT_EQ(out.isEmpty(), *c.out == '\0') << name;
+        if (*c.out != '\0') {
+            EXPECT_TRUE(out.startsWith(QString::fromUtf8(c.out))) << name << out.toStdString();
+        }
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.err))) << name << err.toStdString();
+        EXPECT_EQ(err.isEmpty(), *c.err == '\0') << name << err.toStdString();
+        EXPECT_LE(err.count('\n'), 2) << "a usage error is short";
+    }
 }
 
 } // namespace

@@ -18,8 +18,8 @@
 namespace korvex {
 namespace {
 
-// Starts the real program in its own folder (so its Korvexini.prf lands there) with the lock
-// and socket in `runtime`.
+// Starts the real program in its own folder, with its Korvexini.prf in the folder's "config"
+// and the lock and socket in `runtime`.
 class KorvexProcess
 {
 public:
@@ -31,6 +31,8 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                           folder.path(QStringLiteral("config")));
         m_process.setProcessEnvironment(environment);
         m_process.setProgram(program);
         m_process.start();
@@ -102,7 +104,7 @@ TEST_F(SingleInstanceTest, ASecondStartTellsTheUserAndEndsWithOne)
     terminate(first);
     EXPECT_EQ(first.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.process().exitCode(), 0);
-    EXPECT_TRUE(QFile::exists(folder.path(QStringLiteral("Korvexini.prf"))));
+    EXPECT_TRUE(QFile::exists(folder.path(QStringLiteral("config/Korvex/Korvexini.prf"))));
 }
 
 TEST_F(SingleInstanceTest, ASecondStartWithoutAnAnsweringWindowEndsSilently)
@@ -114,7 +116,7 @@ TEST_F(SingleInstanceTest, ASecondStartWithoutAnAnsweringWindowEndsSilently)
     // A message box would wait for an answer and the program would not end.
     ASSERT_TRUE(second.process().waitForFinished(10000));
     EXPECT_EQ(second.process().exitCode(), 1);
-    EXPECT_FALSE(QFile::exists(folder.path(QStringLiteral("Korvexini.prf"))));
+    EXPECT_FALSE(QFile::exists(folder.path(QStringLiteral("config/Korvex/Korvexini.prf"))));
 }
 
 TEST_F(SingleInstanceTest, ALockThatCannotBeWrittenIsReportedNotFatal)

@@ -206,4 +206,13 @@ bool WriteFftFile(const TMeasureState& state, const TmyFile& files, const QStrin
                              state.settings, record, declined);
 }
 
+QByteArray FftFileBytes(const TMeasureState& state, const TmyFile& files,
+                        const QString& recordedName)
+{
+    const AutoSaveSettings record{state.autoSave.fSaveDataFile, recordedName,
+                                  state.autoSave.StartDateTime};
+    return files.FFTFileBytes(QString::fromLatin1(kFftFileIdentity), state.adSettings, state.data,
+                              state.settings, record);
+}
+
 } // namespace korvex

@@ -58,5 +58,8 @@ private:
 // replace an existing file.
 bool WriteFftFile(const TMeasureState& state, const TmyFile& files, const QString& path,
                   bool* declined = nullptr);
+// The same table as bytes, its data-file record naming `recordedName`.
+QByteArray FftFileBytes(const TMeasureState& state, const TmyFile& files,
+                        const QString& recordedName);
 
 } // namespace korvex
