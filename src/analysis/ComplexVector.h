@@ -1,17 +1,24 @@
 #pragma once
 
 // Complex values in vector registers for the FFT, real and imaginary parts interleaved: one
-// value in a Float2, two in a Float4 (GCC/Clang vector extensions, SSE on x86-64). The lanes
-// never mix in arithmetic, so vector code rounds exactly as code on single values does.
-// Internal to the analysis library.
+// value in a Float2, two in a Float4 (GCC/Clang vector extensions, SSE on x86-64) and, in code
+// built for AVX2, four in a Float8. The lanes never mix in arithmetic, so vector code rounds
+// exactly as code on single values does. Internal to the analysis library.
+//
+// Everything here has internal linkage: the same helpers are compiled once for the baseline
+// instruction set and once for AVX2, and the linker must never take one build for the other.
 
 #include <cstdint>
 #include <cstring>
 
 namespace korvex::simd {
+namespace {
 
 typedef float Float2 __attribute__((vector_size(8)));
 typedef float Float4 __attribute__((vector_size(16)));
+#ifdef __AVX2__
+typedef float Float8 __attribute__((vector_size(32)));
+#endif
 
 template <typename V> constexpr int32_t kFloats = sizeof(V) / sizeof(float);
 
@@ -37,7 +44,14 @@ inline Float4 SwapReIm(Float4 v)
     return __builtin_shufflevector(v, v, 1, 0, 3, 2);
 }
 
-// The two complex values of a Float4 in the other order (a Float2 holds only one).
+#ifdef __AVX2__
+inline Float8 SwapReIm(Float8 v)
+{
+    return __builtin_shufflevector(v, v, 1, 0, 3, 2, 5, 4, 7, 6);
+}
+#endif
+
+// The complex values of a vector in the reverse order (a Float2 holds only one).
 inline Float2 SwapValues(Float2 v)
 {
     return v;
@@ -47,6 +61,13 @@ inline Float4 SwapValues(Float4 v)
 {
     return __builtin_shufflevector(v, v, 2, 3, 0, 1);
 }
+
+#ifdef __AVX2__
+inline Float8 SwapValues(Float8 v)
+{
+    return __builtin_shufflevector(v, v, 6, 7, 4, 5, 2, 3, 0, 1);
+}
+#endif
 
 // (first, second) repeated over the vector.
 template <typename V> inline V Pairs(float first, float second)
@@ -97,11 +118,27 @@ template <typename V> inline Turn<V> UniformTurn(Twiddle w)
     return {Pairs<V>(w.re, w.re), Pairs<V>(-w.im, w.im)};
 }
 
-// One factor for each of the two values of a Float4.
-inline Turn<Float4> TurnEach(Twiddle first, Twiddle second)
+// One factor for each value of the vector, from an array of kFloats<V> / 2 twiddles.
+template <typename V> inline Turn<V> TurnEach(const Twiddle* w);
+
+template <> inline Turn<Float2> TurnEach<Float2>(const Twiddle* w)
 {
-    return {Float4{first.re, first.re, second.re, second.re},
-            Float4{-first.im, first.im, -second.im, second.im}};
+    return UniformTurn<Float2>(w[0]);
 }
 
+template <> inline Turn<Float4> TurnEach<Float4>(const Twiddle* w)
+{
+    return {Float4{w[0].re, w[0].re, w[1].re, w[1].re},
+            Float4{-w[0].im, w[0].im, -w[1].im, w[1].im}};
+}
+
+#ifdef __AVX2__
+template <> inline Turn<Float8> TurnEach<Float8>(const Twiddle* w)
+{
+    return {Float8{w[0].re, w[0].re, w[1].re, w[1].re, w[2].re, w[2].re, w[3].re, w[3].re},
+            Float8{-w[0].im, w[0].im, -w[1].im, w[1].im, -w[2].im, w[2].im, -w[3].im, w[3].im}};
+}
+#endif
+
+} // namespace
 } // namespace korvex::simd

@@ -12,4 +12,16 @@ namespace korvex {
 // where w^b is entry b of the bit-reversed twiddle table.
 void ComplexStages(int32_t n, float* data, const float* twiddles);
 
+// Turns the complex transform of the n/2 values (even samples real, odd samples imaginary)
+// into the packed spectrum of the n real samples, all but the DC and n/2 terms in data[0] and
+// data[1]. Needs the cosine table of n/4 values.
+void UnfoldRealSpectrum(int32_t n, float* data, const float* cosines);
+
+// The same passes built for AVX2 (FftStagesAvx2.cpp); the functions above choose them when
+// the processor has it. The results are bit for bit the same.
+namespace avx2 {
+void ComplexStages(int32_t n, float* data, const float* twiddles);
+void UnfoldRealSpectrum(int32_t n, float* data, const float* cosines);
+} // namespace avx2
+
 } // namespace korvex

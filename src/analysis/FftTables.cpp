@@ -1,5 +1,7 @@
 #include "analysis/FftTables.h"
 
+#include "analysis/ExactTrig.h"
+
 #include <cmath>
 #include <utility>
 
@@ -26,9 +28,24 @@ float Cosine(float angle)
     return static_cast<float>(std::cos(static_cast<double>(angle)));
 }
 
-float Sine(float angle)
+// Calls use(j, cos(delta·j), sin(delta·j)) for j = first, first + step ... below end, the
+// cosines and sines taken in batches of exactly the library's values (see ExactTrig.h).
+template <typename Use>
+void ForEachAngle(float delta, int32_t first, int32_t end, int32_t step, Use use)
 {
-    return static_cast<float>(std::sin(static_cast<double>(angle)));
+    constexpr int32_t kBatch = 256;
+    float angles[kBatch];
+    float cosines[kBatch];
+    float sines[kBatch];
+    for (int32_t start = first; start < end; start += kBatch * step) {
+        int32_t count = 0;
+        for (int32_t j = start; j < end && count < kBatch; j += step)
+            angles[count++] = delta * static_cast<float>(j);
+        CosinesOf(angles, count, cosines);
+        SinesOf(angles, count, sines);
+        for (int32_t i = 0; i < count; ++i)
+            use(start + i * step, cosines[i], sines[i]);
+    }
 }
 
 void SwapPair(float* data, int32_t i, int32_t j)
@@ -51,15 +68,12 @@ void MakeTwiddleTable(int32_t nw, int32_t* indexWork, float* twiddles)
     twiddles[1] = 0.0f;
     twiddles[nwh] = Cosine(delta * static_cast<float>(nwh));
     twiddles[nwh + 1] = twiddles[nwh];
-    for (int32_t j = 2; j < nwh; j += 2) {
-        const float angle = delta * static_cast<float>(j);
-        const float x = Cosine(angle);
-        const float y = Sine(angle);
+    ForEachAngle(delta, 2, nwh, 2, [&](int32_t j, float x, float y) {
         twiddles[j] = x;
         twiddles[j + 1] = y;
         twiddles[nw - j] = y;
         twiddles[nw - j + 1] = x;
-    }
+    });
     MakeBitReversalOffsets(nw / 2, indexWork + 2);
     BitReverse(nw / 2, indexWork + 2, twiddles);
 }
@@ -73,11 +87,10 @@ void MakeCosineTable(int32_t nc, int32_t* indexWork, float* cosines)
     const float delta = AngleStep(nch);
     cosines[0] = Cosine(delta * static_cast<float>(nch));
     cosines[nch] = 0.5f * cosines[0];
-    for (int32_t j = 1; j < nch; ++j) {
-        const float angle = delta * static_cast<float>(j);
-        cosines[j] = 0.5f * Cosine(angle);
-        cosines[nc - j] = 0.5f * Sine(angle);
-    }
+    ForEachAngle(delta, 1, nch, 1, [&](int32_t j, float x, float y) {
+        cosines[j] = 0.5f * x;
+        cosines[nc - j] = 0.5f * y;
+    });
 }
 
 // A complex index of b bits is split into hi (k bits), mid (b - 2k bits, none or one) and

@@ -1,5 +1,6 @@
 #include "analysis/WindowFactors.h"
 
+#include "analysis/ExactTrig.h"
 #include "analysis/RealTransform.h"
 
 #include <algorithm>
@@ -12,36 +13,60 @@ namespace {
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kFourPi = 12.566371f;
 
-// Cosine of 2π·(i + 0.5)/n: the phase of sample i with the half-sample offset.
-float OffsetCosine(int32_t i, int32_t n)
+float LibraryCosine(float angle)
 {
-    const float angle = kTwoPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
     return static_cast<float>(std::cos(static_cast<double>(angle)));
+}
+
+// 2π·(i + 0.5)/n: the phase of sample i with the half-sample offset.
+float OffsetAngle(int32_t i, int32_t n)
+{
+    return kTwoPi * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+}
+
+float HanningOf(float offsetCosine)
+{
+    return 0.5f * (1.0f - offsetCosine);
+}
+
+float HammingOf(float offsetCosine)
+{
+    return 0.54f - 0.46f * offsetCosine;
+}
+
+// The flat top's b = (i + 0.5 - n/2)/n, its sinc angle 4π·b and its cosine angle 2π·b.
+float FlatTopPosition(int32_t i, int32_t n)
+{
+    const float count = static_cast<float>(n);
+    return (static_cast<float>(i) + 0.5f - count / 2.0f) / count;
+}
+
+FlatTopFactors FlatTopOf(float b, float sine, float cosine)
+{
+    const float sincAngle = kFourPi * b;
+    // b is never 0 for an even count; the middle sample of an odd count takes the limit 1
+    // instead of 0/0.
+    const float sinc = sincAngle == 0.0f ? 1.0f : sine / sincAngle;
+    return {0.54f + 0.46f * cosine, sinc};
 }
 
 } // namespace
 
 float HanningWeight(int32_t i, int32_t n)
 {
-    return 0.5f * (1.0f - OffsetCosine(i, n));
+    return HanningOf(LibraryCosine(OffsetAngle(i, n)));
 }
 
 float HammingWeight(int32_t i, int32_t n)
 {
-    return 0.54f - 0.46f * OffsetCosine(i, n);
+    return HammingOf(LibraryCosine(OffsetAngle(i, n)));
 }
 
 FlatTopFactors FlatTopFactorsAt(int32_t i, int32_t n)
 {
-    const float count = static_cast<float>(n);
-    const float b = (static_cast<float>(i) + 0.5f - count / 2.0f) / count;
-    const float sincAngle = kFourPi * b;
-    const float sine = static_cast<float>(std::sin(static_cast<double>(sincAngle)));
-    const float cosine = static_cast<float>(std::cos(static_cast<double>(kTwoPi * b)));
-    // b is never 0 for an even count; the middle sample of an odd count takes the limit 1
-    // instead of 0/0.
-    const float sinc = sincAngle == 0.0f ? 1.0f : sine / sincAngle;
-    return {0.54f + 0.46f * cosine, sinc};
+    const float b = FlatTopPosition(i, n);
+    const float sine = static_cast<float>(std::sin(static_cast<double>(kFourPi * b)));
+    return FlatTopOf(b, sine, LibraryCosine(kTwoPi * b));
 }
 
 WindowFactorCache::WindowFactorCache() : m_weights(kLargestTransform), m_sincs(kLargestTransform) {}
@@ -74,23 +99,37 @@ void WindowFactorCache::apply(WindowShape shape, int32_t n, const float* input, 
     m_count = n <= capacity ? n : 0;
 }
 
+// The factors of a whole run at once: the angles first, then their cosines and sines in one
+// batch each, which give exactly the library's values (see ExactTrig.h).
 void WindowFactorCache::fill(WindowShape shape, int32_t n, int32_t begin, int32_t count)
 {
-    for (int32_t i = 0; i < count; ++i) {
-        switch (shape) {
-        case WindowShape::Hanning:
-            m_weights[i] = HanningWeight(begin + i, n);
-            break;
-        case WindowShape::Hamming:
-            m_weights[i] = HammingWeight(begin + i, n);
-            break;
-        case WindowShape::FlatTop: {
-            const FlatTopFactors factors = FlatTopFactorsAt(begin + i, n);
-            m_weights[i] = factors.hamming;
-            m_sincs[i] = factors.sinc;
-            break;
+    float* weights = m_weights.data();
+    if (shape == WindowShape::FlatTop) {
+        float* sincs = m_sincs.data();
+        for (int32_t i = 0; i < count; ++i) {
+            const float b = FlatTopPosition(begin + i, n);
+            weights[i] = kTwoPi * b;
+            sincs[i] = kFourPi * b;
         }
+        CosinesOf(weights, count, weights);
+        SinesOf(sincs, count, sincs);
+        for (int32_t i = 0; i < count; ++i) {
+            const FlatTopFactors factors =
+                FlatTopOf(FlatTopPosition(begin + i, n), sincs[i], weights[i]);
+            weights[i] = factors.hamming;
+            sincs[i] = factors.sinc;
         }
+        return;
+    }
+    for (int32_t i = 0; i < count; ++i)
+        weights[i] = OffsetAngle(begin + i, n);
+    CosinesOf(weights, count, weights);
+    if (shape == WindowShape::Hanning) {
+        for (int32_t i = 0; i < count; ++i)
+            weights[i] = HanningOf(weights[i]);
+    } else {
+        for (int32_t i = 0; i < count; ++i)
+            weights[i] = HammingOf(weights[i]);
     }
 }
 

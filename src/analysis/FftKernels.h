@@ -1,0 +1,229 @@
+#pragma once
+
+// The passes of the real FFT as templates over the vector type. FftStages.cpp builds them for
+// the baseline instruction set, FftStagesAvx2.cpp for AVX2; like ComplexVector.h, everything
+// here has internal linkage so that the two builds never meet in the linker.
+//
+// Every pass does the same single-precision operations on every value in the same order,
+// whatever the vector width and however the passes are scheduled over the array: the lanes
+// never mix in arithmetic, and a butterfly reads only what the stages before it wrote.
+
+#include "analysis/ComplexVector.h"
+
+namespace korvex::fftkernels {
+namespace {
+
+using simd::Float2;
+using simd::Float4;
+using simd::Load;
+using simd::Store;
+using simd::Turn;
+using simd::Twiddle;
+
+// The stages of blocks up to this many floats (32 KB) run chunk after chunk, each chunk
+// through all of them while it stays in the level-1 cache; only the stages of larger blocks
+// pass over the whole array.
+constexpr int32_t kChunkFloats = 8192;
+
+struct BlockTwiddles
+{
+    Twiddle w1, w2, w3;
+};
+
+// w3 = w1·w2 in the form that relies on w2 = w1².
+inline Twiddle Third(Twiddle w1, Twiddle w2)
+{
+    return {w1.re - 2.0f * w2.im * w1.im, 2.0f * w2.im * w1.re - w1.im};
+}
+
+// Twiddles of the block pair 2q, 2q+1. The bit-reversed table holds w1 of every block at its
+// index and w2 = w1² of block 2q at entry q; block 2q+1 has that w2 turned by a quarter turn.
+inline BlockTwiddles EvenBlockTwiddles(const float* w, int32_t q)
+{
+    const Twiddle w1{w[4 * q], w[4 * q + 1]};
+    const Twiddle w2{w[2 * q], w[2 * q + 1]};
+    return {w1, w2, Third(w1, w2)};
+}
+
+inline BlockTwiddles OddBlockTwiddles(const float* w, int32_t q)
+{
+    const Twiddle w1{w[4 * q + 2], w[4 * q + 3]};
+    const Twiddle w2{-w[2 * q + 1], w[2 * q]};
+    return {w1, w2, Third(w1, w2)};
+}
+
+template <typename V> struct BlockTurns
+{
+    Turn<V> w1, w2, w3;
+};
+
+template <typename V> inline BlockTurns<V> UniformTurns(const BlockTwiddles& t)
+{
+    return {simd::UniformTurn<V>(t.w1), simd::UniformTurn<V>(t.w2), simd::UniformTurn<V>(t.w3)};
+}
+
+// The last stage spans the whole array: its twiddles are all 1 and nothing is multiplied.
+struct Unturned
+{
+    template <typename V> V operator()(V y) const { return y; }
+};
+
+struct NoTurns
+{
+    Unturned w1, w2, w3;
+};
+
+// The radix-4 butterfly on its four legs: a four-point transform whose outputs 1, 2, 3 are
+// turned by w1, w2, w3.
+template <typename V, typename Turns>
+inline __attribute__((always_inline)) void FourPoint(V& a0, V& a1, V& a2, V& a3, const Turns& t)
+{
+    const V x0 = a0 + a1;
+    const V x1 = a0 - a1;
+    const V x2 = a2 + a3;
+    const V x3 = a2 - a3;
+    a0 = x0 + x2;
+    a2 = t.w2(x0 - x2);
+    a1 = t.w1(simd::PlusI(x1, x3));
+    a3 = t.w3(simd::MinusI(x1, x3));
+}
+
+// Butterflies on the legs a, a + l, a + 2l, a + 3l (float offsets), one vector at a time.
+template <typename V, typename Turns>
+inline __attribute__((always_inline)) void Butterflies(float* a, int32_t l, const Turns& t)
+{
+    for (int32_t j = 0; j < l; j += simd::kFloats<V>) {
+        float* p = a + j;
+        V a0 = Load<V>(p);
+        V a1 = Load<V>(p + l);
+        V a2 = Load<V>(p + 2 * l);
+        V a3 = Load<V>(p + 3 * l);
+        FourPoint(a0, a1, a2, a3, t);
+        Store(p, a0);
+        Store(p + l, a1);
+        Store(p + 2 * l, a2);
+        Store(p + 3 * l, a3);
+    }
+}
+
+// The first stage's legs are single complex values, so a vector cannot hold neighbours of
+// one leg. It holds the same leg of both blocks of a pair instead: the pair's 16 floats are
+// transposed into four vectors (even block, odd block), each with the twiddles of its block.
+// `count` floats from a, whose first block pair is pair number firstPair of the array.
+inline void FirstStage(int32_t count, float* a, const float* w, int32_t firstPair)
+{
+    for (int32_t q = firstPair, block = 0; block < count; ++q, block += 16) {
+        const BlockTwiddles even = EvenBlockTwiddles(w, q);
+        const BlockTwiddles odd = OddBlockTwiddles(w, q);
+        const Twiddle w1[2] = {even.w1, odd.w1};
+        const Twiddle w2[2] = {even.w2, odd.w2};
+        const Twiddle w3[2] = {even.w3, odd.w3};
+        const BlockTurns<Float4> turns{simd::TurnEach<Float4>(w1), simd::TurnEach<Float4>(w2),
+                                       simd::TurnEach<Float4>(w3)};
+        float* p = a + block;
+        const Float4 even01 = Load<Float4>(p);
+        const Float4 even23 = Load<Float4>(p + 4);
+        const Float4 odd01 = Load<Float4>(p + 8);
+        const Float4 odd23 = Load<Float4>(p + 12);
+        Float4 leg0 = __builtin_shufflevector(even01, odd01, 0, 1, 4, 5);
+        Float4 leg1 = __builtin_shufflevector(even01, odd01, 2, 3, 6, 7);
+        Float4 leg2 = __builtin_shufflevector(even23, odd23, 0, 1, 4, 5);
+        Float4 leg3 = __builtin_shufflevector(even23, odd23, 2, 3, 6, 7);
+        FourPoint(leg0, leg1, leg2, leg3, turns);
+        Store(p, __builtin_shufflevector(leg0, leg1, 0, 1, 4, 5));
+        Store(p + 4, __builtin_shufflevector(leg2, leg3, 0, 1, 4, 5));
+        Store(p + 8, __builtin_shufflevector(leg0, leg1, 2, 3, 6, 7));
+        Store(p + 12, __builtin_shufflevector(leg2, leg3, 2, 3, 6, 7));
+    }
+}
+
+// A middle stage of span l floats (a multiple of 8) over `count` floats from a: blocks of
+// 4·l floats, taken in pairs; the first pair is pair number firstPair of the array.
+template <typename V>
+inline void RadixFourStage(int32_t count, int32_t l, float* a, const float* w, int32_t firstPair)
+{
+    for (int32_t q = firstPair, block = 0; block < count; ++q, block += 8 * l) {
+        Butterflies<V>(a + block, l, UniformTurns<V>(EvenBlockTwiddles(w, q)));
+        Butterflies<V>(a + block + 4 * l, l, UniformTurns<V>(OddBlockTwiddles(w, q)));
+    }
+}
+
+template <typename V> inline void LastStage(int32_t n, int32_t l, float* a)
+{
+    if (4 * l == n) {
+        Butterflies<V>(a, l, NoTurns{});
+        return;
+    }
+    for (int32_t j = 0; j < l; j += simd::kFloats<V>) {
+        const V a0 = Load<V>(a + j);
+        const V a1 = Load<V>(a + j + l);
+        Store(a + j, a0 + a1);
+        Store(a + j + l, a0 - a1);
+    }
+}
+
+// Radix-4 stages of span l = 8, 32, 128 ... floats while 4·l < n after the first stage, then
+// the last stage. A stage's block pair of 8·l floats needs nothing outside itself, so the
+// stages whose pairs fit in a chunk all run on one chunk before the next is touched.
+template <typename V> void ComplexStagesOf(int32_t n, float* data, const float* twiddles)
+{
+    if (n < 16) { // a single stage over spans of one complex value
+        LastStage<Float2>(n, 2, data);
+        return;
+    }
+    const int32_t chunk = n < kChunkFloats ? n : kChunkFloats;
+    int32_t l = 8;
+    for (int32_t start = 0; start < n; start += chunk) {
+        FirstStage(chunk, data + start, twiddles, start / 16);
+        for (l = 8; 4 * l < n && 8 * l <= chunk; l *= 4)
+            RadixFourStage<V>(chunk, l, data + start, twiddles, start / (8 * l));
+    }
+    for (; 4 * l < n; l *= 4)
+        RadixFourStage<V>(n, l, data, twiddles, 0);
+    LastStage<V>(n, l, data);
+}
+
+// Lines `line` ... `line + m - 1` (m = kFloats<V> / 2) and their partners n/2 - line ...:
+// with x = Y[k] - conj(Y[n/2 - k]) and w = (0.5 - sin(2πk/n)/2, cos(2πk/n)/2), Y[k] becomes
+// Y[k] - w·x and Y[n/2 - k] becomes Y[n/2 - k] + conj(w·x). The cosine table holds cos/2 at
+// [k] and sin/2 at [nc - k].
+template <typename V>
+inline __attribute__((always_inline)) void UnfoldLines(int32_t n, float* a, int32_t line,
+                                                       int32_t nc, const float* c)
+{
+    constexpr int32_t lines = simd::kFloats<V> / 2;
+    Twiddle w[lines];
+    for (int32_t i = 0; i < lines; ++i)
+        w[i] = {0.5f - c[nc - line - i], c[line + i]};
+    const Turn<V> turn = simd::TurnEach<V>(w);
+    float* front = a + 2 * line;
+    float* back = a + n - 2 * line - (simd::kFloats<V> - 2);
+    const V y = Load<V>(front);
+    const V partner = simd::SwapValues(Load<V>(back)); // in the order of the lines
+    const V turned = turn(y - simd::Conjugate(partner));
+    Store(front, y - turned);
+    Store(back, simd::SwapValues(partner + simd::Conjugate(turned)));
+}
+
+// Turns the transform of the n/2 complex values (even samples real, odd samples imaginary)
+// into the spectrum of the n real samples, pairing line k with line n/2 - k for
+// k = 1 .. n/4 - 1 (line n/4 pairs with itself and stays). With the cosine table of
+// nc = n/4 values the table step 2·nc/(n/2) is 1, so line k uses entries k and nc - k.
+template <typename V> void UnfoldRealSpectrumOf(int32_t n, float* a, const float* c)
+{
+    const int32_t nc = n / 4;
+    const int32_t lines = n / 4;
+    constexpr int32_t perVector = simd::kFloats<V> / 2;
+    int32_t line = 1;
+    for (; line + perVector - 1 < lines; line += perVector)
+        UnfoldLines<V>(n, a, line, nc, c);
+    if constexpr (perVector > 2) {
+        for (; line + 1 < lines; line += 2)
+            UnfoldLines<Float4>(n, a, line, nc, c);
+    }
+    if (line < lines)
+        UnfoldLines<Float2>(n, a, line, nc, c);
+}
+
+} // namespace
+} // namespace korvex::fftkernels
