@@ -118,6 +118,12 @@ void FillFitMetrics(const SineFitResult& fit, double rate, SignalMetrics& m)
     m.fitFundamentalHz = Finite(fit.cyclesPerSample * rate);
     m.fitFundamentalVrms = Finite(std::sqrt(fundamental));
     m.fitPhaseDeg = Finite(fit.phase[0] * 360.0 / kTwoPi);
+    // A harmonic the model had to leave out went into DC, the fundamental or the residual,
+    // and the fit's SINAD would count it wherever it went.
+    if (std::find(fit.separable.begin(), fit.separable.end(), false) != fit.separable.end()) {
+        m.fitReason = MetricReason::HarmonicsUnresolved;
+        return;
+    }
     // What the four-parameter fit of the fundamental alone would leave: the harmonics the
     // extended fit took out, and its own residual.
     double rest = fit.residualPower;
@@ -179,8 +185,8 @@ void SignalMetricsAnalyser::fillToneMetrics(const SpectrumSurveyResult& survey, 
         m_fit.fit(m_volts.data(), n, survey.fundamental.line / static_cast<double>(n));
     FillFitMetrics(fit, m.sampleRateHz, m);
 
+    // Where lobes overlap, the lines cannot give the fundamental's power: the fit does.
     const bool separated = survey.lobesOverlap && fit.converged;
-    m.harmonicsFromFit = separated;
     const double fundamental = separated ? fit.power[0] : survey.fundamental.power;
     const double noise = survey.noisePerLine * survey.lineCount;
     m.fundamentalHz = Finite(separated ? fit.cyclesPerSample * m.sampleRateHz
@@ -203,16 +209,21 @@ void SignalMetricsAnalyser::fillToneMetrics(const SpectrumSurveyResult& survey, 
         return;
     }
 
+    // The harmonics from the fit whenever it converged: each carries the noise of one line,
+    // where a lobe of the spectrum carries that of fifteen, so far weaker harmonics stand out
+    // of the noise. The spectrum's lobes serve when the fit did not converge.
+    m.harmonicsFromFit = fit.converged;
     const Harmonics harmonics =
-        separated ? FittedHarmonics(fit, survey) : SpectralHarmonics(survey);
+        fit.converged ? FittedHarmonics(fit, survey) : SpectralHarmonics(survey);
+    const double thdFundamental = fit.converged ? fit.power[0] : fundamental;
     const double threshold = kSignificance * std::sqrt(harmonics.noiseVariance);
     if (!harmonics.resolved) {
         m.thdReason = MetricReason::HarmonicsUnresolved;
     } else if (!(harmonics.power > threshold)) {
         m.thdReason = MetricReason::BelowNoise;
-        m.thdNoiseLimitDb = Decibels(threshold, fundamental);
+        m.thdNoiseLimitDb = Decibels(threshold, thdFundamental);
     } else {
-        m.thdDb = Decibels(harmonics.power, fundamental);
+        m.thdDb = Decibels(harmonics.power, thdFundamental);
     }
     // Harmonics and noise: the harmonics without their noise, and the noise of the whole band.
     if (!harmonics.resolved) {

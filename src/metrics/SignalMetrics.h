@@ -63,8 +63,8 @@ struct SignalMetrics
     MetricReason noiseRatioReason = MetricReason::None;
     std::optional<double> snrLimitDb;
     MetricReason sfdrReason = MetricReason::None;
-    // True when lobes overlapped and the fundamental and harmonics were separated by the sine
-    // fit instead of being summed from their lines.
+    // True when the harmonics (THD) came from the sine fit, false when from the spectrum's
+    // lobes (the fit did not converge).
     bool harmonicsFromFit = false;
 
     // The tone by the IEEE 1057 sine fit, beside the spectral figures: frequency, amplitude
