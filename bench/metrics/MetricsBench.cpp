@@ -1,5 +1,6 @@
-// Times the metrics of a data set, and their double-precision FFT against FFTW's real
-// transform in double precision, and prints the medians side by side.
+// Times the metrics of a data set, and their double-precision transform (FFTW behind the
+// metrics' own plan keeping) against a bare FFTW real transform, and prints the medians side
+// by side.
 #include "metrics/DoubleRealFft.h"
 #include "metrics/SignalMetrics.h"
 #include "support/InterleavedRun.h"
@@ -8,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdio>
@@ -67,16 +69,16 @@ void BM_MetricsFirst(benchmark::State& st)
     }
 }
 
+// The metrics' own transform object: FFTW's plan made once per length and kept, executed on
+// its own aligned buffers.
 void BM_Transform(benchmark::State& st)
 {
     const int32_t n = static_cast<int32_t>(st.range(0));
-    std::vector<double> x(static_cast<size_t>(n), 0.25);
-    std::vector<std::complex<double>> lines(static_cast<size_t>(n / 2 + 1));
     DoubleRealFft fft;
     fft.prepare(n);
+    std::fill(fft.samples(), fft.samples() + n, 0.25);
     for (auto _ : st) {
-        fft.transform(x.data(), lines.data());
-        benchmark::DoNotOptimize(lines.data());
+        benchmark::DoNotOptimize(fft.transform());
         benchmark::ClobberMemory();
     }
 }

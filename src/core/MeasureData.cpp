@@ -10,7 +10,7 @@ bool HasClippedCode(const TMeasureData& set)
 bool HasClippedCode(const int32_t* codes, int32_t count)
 {
     for (int32_t i = 0; i < count; ++i) {
-        if (codes[i] == 0 || codes[i] == kMaxCode)
+        if (codes[i] <= 0 || codes[i] >= kMaxCode)
             return true;
     }
     return false;

@@ -13,35 +13,33 @@ bool LinePowerSpectrum::prepare(int32_t count)
         return false;
     if (static_cast<int32_t>(m_window.size()) != count) {
         MakeBlackmanHarris7(count, m_window);
+        m_windowSum = std::accumulate(m_window.begin(), m_window.end(), 0.0);
         m_windowSquares =
             std::inner_product(m_window.begin(), m_window.end(), m_window.begin(), 0.0);
-        m_samples.resize(static_cast<size_t>(count));
-        m_lines.resize(static_cast<size_t>(count / 2 + 1));
     }
     return true;
 }
 
-bool LinePowerSpectrum::compute(const float* volts, int32_t count)
+bool LinePowerSpectrum::compute(const double* volts, int32_t count)
 {
     m_powers.clear();
     if (!prepare(count))
         return false;
-    double sum = 0.0;
+    double weighted = 0.0;
     for (int32_t i = 0; i < count; ++i)
-        sum += static_cast<double>(volts[i]);
-    const double mean = sum / static_cast<double>(count);
+        weighted += m_window[static_cast<size_t>(i)] * volts[i];
+    m_dc = weighted / m_windowSum;
+    double* samples = m_fft.samples();
     for (int32_t i = 0; i < count; ++i)
-        m_samples[static_cast<size_t>(i)] =
-            (static_cast<double>(volts[i]) - mean) * m_window[static_cast<size_t>(i)];
-    m_fft.transform(m_samples.data(), m_lines.data());
+        samples[i] = (volts[i] - m_dc) * m_window[static_cast<size_t>(i)];
+    const std::complex<double>* lines = m_fft.transform();
 
     const int32_t last = count / 2;
     m_powers.resize(static_cast<size_t>(last + 1));
     const double scale = 1.0 / (static_cast<double>(count) * m_windowSquares);
     for (int32_t k = 0; k <= last; ++k) {
         const double sides = k == 0 || k == last ? 1.0 : 2.0;
-        m_powers[static_cast<size_t>(k)] =
-            sides * std::norm(m_lines[static_cast<size_t>(k)]) * scale;
+        m_powers[static_cast<size_t>(k)] = sides * std::norm(lines[k]) * scale;
     }
     return true;
 }

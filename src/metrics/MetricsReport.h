@@ -26,8 +26,12 @@ QString MetricsConditionText(MetricsCondition condition);
 // the single-tone, noise and DC metrics; a metric that does not apply reads "－".
 std::vector<MetricsRow> MetricsRows(const SignalMetrics& metrics);
 
+// The version of the metrics object's layout: 2 added the sine fit, the limits, the method of
+// the harmonics and the reasons.
+constexpr int kMetricsSchemaVersion = 2;
+
 // The metrics for scripts, in SI units under fixed names (snr_db, noise_rms_v, ...); a
-// metric that does not apply is null.
+// metric that does not apply is null, and "reasons" names why under the same name.
 QJsonObject MetricsJson(const SignalMetrics& metrics);
 
 } // namespace korvex

@@ -40,15 +40,18 @@ double LineWeight(int32_t line, int32_t last)
 
 } // namespace
 
-void SpectrumSurvey::claimLobe(int32_t centreLine, Owner owner)
+bool SpectrumSurvey::claimLobe(int32_t centreLine, Owner owner)
 {
+    bool alone = centreLine - kHalfLobe >= 1 && centreLine + kHalfLobe <= m_last - 1;
     for (int32_t k = centreLine - kHalfLobe; k <= centreLine + kHalfLobe; ++k) {
         Owner& line = m_owners[static_cast<size_t>(FoldLine(k, m_last))];
         const bool claimable =
             line == Owner::Free || (owner == Owner::Spur && line == Owner::Harmonic);
+        alone = alone && line == Owner::Free;
         if (claimable)
             line = owner;
     }
+    return alone;
 }
 
 double SpectrumSurvey::sumOf(Owner owner, double& lineWeight) const
@@ -104,7 +107,8 @@ double SpectrumSurvey::medianOutsideDcLobe() const
     return *middle;
 }
 
-SpectrumSurveyResult SpectrumSurvey::survey(const std::vector<double>& powers)
+SpectrumSurveyResult SpectrumSurvey::survey(const std::vector<double>& powers,
+                                            double resolvablePerLine)
 {
     m_powers = &powers;
     m_last = static_cast<int32_t>(powers.size()) - 1;
@@ -114,28 +118,38 @@ SpectrumSurveyResult SpectrumSurvey::survey(const std::vector<double>& powers)
 
     const int32_t peak = largestLine([](Owner) { return true; });
     const double peakPower = powers[static_cast<size_t>(peak)];
-    result.toneFound = peakPower > 0.0 && peakPower > kToneOverMedianLine * medianOutsideDcLobe();
+    result.toneFound =
+        peakPower > kToneOverMedianLine * std::max(resolvablePerLine, medianOutsideDcLobe());
     if (result.toneFound) {
         // The lobe of a tone near 0 or n/2 meets its own mirror image, so its lines cannot
         // give its power; they are still kept out of the noise.
         result.toneMeasurable = peak - kHalfLobe >= 1 && peak + kHalfLobe <= m_last - 1;
         claimLobe(peak, Owner::Fundamental);
+        claimLobe(0, Owner::Dc);
         if (result.toneMeasurable) {
             double lines = 0.0;
             result.fundamental.power = sumOf(Owner::Fundamental, lines);
             result.fundamental.line = circularCentre(peak, Owner::Fundamental);
             surveyHarmonics(result);
         }
+    } else {
+        claimLobe(0, Owner::Dc);
     }
-    claimLobe(0, Owner::Dc);
 
     double freeLines = 0.0;
     const double freePower = sumOf(Owner::Free, freeLines);
     result.noiseKnown = freeLines > 0.0;
     result.noisePerLine = result.noiseKnown ? freePower / freeLines : 0.0;
 
-    if (result.toneMeasurable)
-        surveySpur(result);
+    if (result.toneMeasurable) {
+        // Where lobes overlap, a harmonic's lines are not its own: the spur is then sought
+        // among the free lines only, and the caller weighs it against the harmonics it
+        // separates by other means.
+        if (result.lobesOverlap)
+            surveySpur(result, [](Owner o) { return o == Owner::Free; });
+        else
+            surveySpur(result, [](Owner o) { return o == Owner::Free || o == Owner::Harmonic; });
+    }
     return result;
 }
 
@@ -143,17 +157,23 @@ void SpectrumSurvey::surveyHarmonics(SpectrumSurveyResult& result)
 {
     for (int32_t harmonic = 2; harmonic <= kLastHarmonic; ++harmonic) {
         const double line = HarmonicLine(result.fundamental.line, harmonic, m_last);
-        claimLobe(static_cast<int32_t>(std::lround(line)), Owner::Harmonic);
+        const size_t index = static_cast<size_t>(harmonic - 2);
+        if (!claimLobe(static_cast<int32_t>(std::lround(line)), Owner::Harmonic))
+            result.lobesOverlap = true;
+        result.harmonicPowers[index] = sumOf(Owner::Harmonic, result.harmonicLines[index]);
+        // The lines taken so far by harmonics before this one are counted off again.
+        for (size_t before = 0; before < index; ++before) {
+            result.harmonicPowers[index] -= result.harmonicPowers[before];
+            result.harmonicLines[index] -= result.harmonicLines[before];
+        }
     }
-    result.harmonicPower = sumOf(Owner::Harmonic, result.harmonicLines);
 }
 
 // The largest line outside the fundamental and DC, with its lobe; a spur that shares lines
 // with DC or the fundamental keeps the lines left to it and the frequency of its line.
-void SpectrumSurvey::surveySpur(SpectrumSurveyResult& result)
+void SpectrumSurvey::surveySpur(SpectrumSurveyResult& result, bool (*eligible)(Owner))
 {
-    const int32_t line =
-        largestLine([](Owner o) { return o == Owner::Free || o == Owner::Harmonic; });
+    const int32_t line = largestLine(eligible);
     if (line < 0)
         return;
     claimLobe(line, Owner::Spur);

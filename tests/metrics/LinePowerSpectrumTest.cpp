@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <random>
@@ -49,12 +50,11 @@ std::vector<double> RandomSamples(int32_t n, uint32_t seed)
     return x;
 }
 
-std::vector<float> Tone(int32_t n, double line, double peak, double phase)
+std::vector<double> Tone(int32_t n, double line, double peak, double phase, double dc = 0.0)
 {
-    std::vector<float> x(static_cast<size_t>(n));
+    std::vector<double> x(static_cast<size_t>(n));
     for (int32_t j = 0; j < n; ++j)
-        x[static_cast<size_t>(j)] =
-            static_cast<float>(peak * std::cos(kTwoPi * line * j / n + phase));
+        x[static_cast<size_t>(j)] = dc + peak * std::cos(kTwoPi * line * j / n + phase);
     return x;
 }
 
@@ -65,8 +65,8 @@ TEST(DoubleRealFft, MatchesTheDefinitionForEverySize)
         const DirectDft direct(n);
         DoubleRealFft fft;
         ASSERT_TRUE(fft.prepare(n));
-        std::vector<std::complex<double>> lines(static_cast<size_t>(n / 2 + 1));
-        fft.transform(x.data(), lines.data());
+        std::copy(x.begin(), x.end(), fft.samples());
+        const std::complex<double>* lines = fft.transform();
         // Rounding grows with log n; the definition's own sum rounds n times.
         const double tolerance = 1e-14 * n;
         for (int32_t k = 0; k <= n / 2; ++k) {
@@ -96,16 +96,17 @@ TEST(BlackmanHarris7, IsSymmetricPeaksAtOneAndNearlyVanishesAtTheEnds)
         ASSERT_NEAR(w[static_cast<size_t>(i)], w[static_cast<size_t>(4096 - i)], 1e-14) << i;
 }
 
-// A tone anywhere between two lines: its 15 lobe lines hold its whole power, and nothing
-// farther than the lobe comes within 170 dB of it, DC's lobe aside: a record of a tone between
-// lines has a mean, and taking it off leaves the window's own lobe on lines 0 .. 7.
+// A tone anywhere between two lines, over a DC level: its 15 lobe lines hold its whole power,
+// and nothing farther than the lobe comes within 170 dB of it, DC's own lobe included. A
+// record of a tone between lines has a plain mean of its own: taking that off would leave the
+// window's DC lobe on lines 1 .. 6, where a harmonic folded near DC is measured.
 TEST(LinePowerSpectrum, ATonesLobeHoldsItsPowerAndNothingLeaksBeyond)
 {
     constexpr int32_t n = 8192;
     LinePowerSpectrum spectrum;
     for (double offset : {0.0, 0.125, 0.25, 0.5, 0.75}) {
         const double line = 1000.0 + offset;
-        const std::vector<float> x = Tone(n, line, 1.5, 0.3);
+        const std::vector<double> x = Tone(n, line, 1.5, 0.3, 0.4);
         ASSERT_TRUE(spectrum.compute(x.data(), n));
         const std::vector<double>& p = spectrum.powers();
         ASSERT_EQ(p.size(), static_cast<size_t>(n / 2 + 1));
@@ -114,11 +115,11 @@ TEST(LinePowerSpectrum, ATonesLobeHoldsItsPowerAndNothingLeaksBeyond)
         for (int32_t k = 0; k <= n / 2; ++k) {
             if (std::fabs(k - line) <= kBlackmanHarris7HalfLobe)
                 lobe += p[static_cast<size_t>(k)];
-            else if (k > kBlackmanHarris7HalfLobe)
+            else
                 largestOutside = std::max(largestOutside, p[static_cast<size_t>(k)]);
         }
-        // The float samples themselves carry rounding of about 1e-8 of the peak.
-        EXPECT_NEAR(lobe, 1.5 * 1.5 / 2.0, 1e-7) << offset;
+        EXPECT_NEAR(lobe, 1.5 * 1.5 / 2.0, 1e-12) << offset;
+        EXPECT_NEAR(spectrum.dcVolts(), 0.4, 1e-9) << offset;
         EXPECT_LT(10.0 * std::log10(largestOutside / lobe), -170.0) << offset;
     }
 }
@@ -128,9 +129,9 @@ TEST(LinePowerSpectrum, WhiteNoiseSpreadsItsMeanSquareEvenlyOverTheLines)
     constexpr int32_t n = 65536;
     std::mt19937 random(7);
     std::normal_distribution<double> gauss(0.25, 1e-3); // a DC level the mean removal takes off
-    std::vector<float> x(n);
-    for (float& v : x)
-        v = static_cast<float>(gauss(random));
+    std::vector<double> x(n);
+    for (double& v : x)
+        v = gauss(random);
     LinePowerSpectrum spectrum;
     ASSERT_TRUE(spectrum.compute(x.data(), n));
     double sum = 0.0;
@@ -147,7 +148,7 @@ TEST(LinePowerSpectrum, WhiteNoiseSpreadsItsMeanSquareEvenlyOverTheLines)
 TEST(LinePowerSpectrum, RefusesCountsItCannotAnalyse)
 {
     LinePowerSpectrum spectrum;
-    std::vector<float> x(4096, 0.0f);
+    std::vector<double> x(4096, 0.0);
     for (int32_t n : {0, 32, 1000, 4095}) {
         EXPECT_FALSE(spectrum.compute(x.data(), n)) << n;
         EXPECT_TRUE(spectrum.powers().empty());

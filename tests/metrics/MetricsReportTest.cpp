@@ -27,6 +27,11 @@ SignalMetrics BenchFigures()
     m.noiseRmsV = 20.0123e-6;
     m.noiseDensityVPerRtHz = 160.098e-9;
     m.noiseFloorVPerLine = 13.82e-9;
+    m.fitFundamentalHz = 1000.0000013;
+    m.fitFundamentalVrms = 0.70710701;
+    m.fitPhaseDeg = -90.0012;
+    m.sinadFitDb = 59.5829;
+    m.enobFitBits = 10.9292;
     return m;
 }
 
@@ -52,6 +57,12 @@ TEST(MetricsReport, RowsGiveJapaneseLabelsValuesWithUnitsAndADashForWhatDoesNotA
         {"コードノイズ p-p", "－"},
         {"実効分解能", "－"},
         {"ノイズフリー分解能", "－"},
+        {"ノイズフリー分解能 (6.6σ)", "－"},
+        {"基本波周波数 (サインフィット)", "1000.0000 Hz"},
+        {"基本波振幅 (サインフィット)", "707.11 mVrms"},
+        {"基本波位相 (サインフィット)", "-90.00 °"},
+        {"SINAD (サインフィット)", "59.58 dB"},
+        {"ENOB (サインフィット)", "10.93 bit"},
     };
     ASSERT_EQ(rows.size(), expected.size());
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -99,6 +110,66 @@ TEST(MetricsReport, JsonCarriesEveryNamedMetricInSiUnitsAndNullForTheRest)
     const QJsonDocument back = QJsonDocument::fromJson(text, &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError);
     EXPECT_EQ(back.object(), json);
+}
+
+// Slow rates: frequencies keep four significant digits below 1 Hz; the measured noise-free
+// resolution names its count; limits read as bounds and every null has a reason word.
+TEST(MetricsReport, LimitsBoundsAndReasonsAreSpelledOut)
+{
+    SignalMetrics m = BenchFigures();
+    m.sampleCount = 16384;
+    m.lineWidthHz = 1.25 / 65536.0;
+    m.fundamentalHz = 0.076293945;
+    m.snrDb.reset();
+    m.thdNDb.reset();
+    m.sinadDb.reset();
+    m.enobBits.reset();
+    m.noiseRatioReason = MetricReason::BelowCodeResolution;
+    m.snrLimitDb = 138.0312;
+    m.thdDb.reset();
+    m.thdReason = MetricReason::BelowNoise;
+    m.thdNoiseLimitDb = -120.504;
+    m.sinadFitDb.reset();
+    m.enobFitBits.reset();
+    m.fitReason = MetricReason::BelowCodeResolution;
+    const std::vector<MetricsRow> rows = MetricsRows(m);
+    EXPECT_EQ(rows[1].value, QStringLiteral("0.07629 Hz"));
+    EXPECT_EQ(rows[4].value, QStringLiteral("> 138.03 dB (24ビットコードの限界)"));
+    EXPECT_EQ(rows[5].value, QStringLiteral("< -120.50 dB (雑音以下)"));
+    EXPECT_EQ(rows[7].value, QStringLiteral("－ (24ビットコードの分解能以下)"));
+    EXPECT_EQ(rows[13].value, QStringLiteral("-157.19 dBV (Δf 0.00001907 Hz)"));
+
+    const QJsonObject json = MetricsJson(m);
+    const QJsonObject reasons = json.value(QStringLiteral("reasons")).toObject();
+    EXPECT_EQ(json.value(QStringLiteral("schema_version")).toInt(), kMetricsSchemaVersion);
+    EXPECT_TRUE(json.value(QStringLiteral("snr_db")).isNull());
+    EXPECT_DOUBLE_EQ(json.value(QStringLiteral("snr_limit_db")).toDouble(), 138.0312);
+    EXPECT_DOUBLE_EQ(json.value(QStringLiteral("thd_noise_limit_db")).toDouble(), -120.504);
+    const std::vector<std::pair<const char*, const char*>> expected = {
+        {"snr_db", "below_code_resolution"}, {"enob_bits", "below_code_resolution"},
+        {"thd_db", "below_noise"},           {"sinad_fit_db", "below_code_resolution"},
+        {"code_noise_rms", "tone_present"},  {"noise_free_resolution_6sigma_bits", "tone_present"},
+    };
+    for (const auto& [name, reason] : expected)
+        EXPECT_EQ(reasons.value(QString::fromLatin1(name)).toString(), QString::fromLatin1(reason))
+            << name;
+    // Every null has its reason, and nothing present has one.
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        if (it.key() != QStringLiteral("reasons")) {
+            EXPECT_EQ(reasons.contains(it.key()), it.value().isNull()) << it.key().toStdString();
+        }
+    }
+
+    SignalMetrics dc;
+    dc.condition = MetricsCondition::NoTone;
+    dc.sampleCount = 16384;
+    dc.noiseFreeResolutionBits = 14.9812;
+    dc.noiseFreeResolution6SigmaBits = 15.1234;
+    EXPECT_EQ(MetricsRows(dc)[17].value, QStringLiteral("14.98 bit (N = 16384)"));
+    EXPECT_EQ(MetricsRows(dc)[18].value, QStringLiteral("15.12 bit"));
+    EXPECT_EQ(
+        MetricsJson(dc).value(QStringLiteral("reasons")).toObject().value(QStringLiteral("snr_db")),
+        QStringLiteral("no_tone"));
 }
 
 TEST(MetricsReport, NoDataNamesItsCondition)
