@@ -3,13 +3,14 @@
 
 Builds korvex-cli with AddressSanitizer and UndefinedBehaviorSanitizer (KORVEX_SANITIZE=ON)
 in build-sanitize/, makes a valid data file and a valid settings file, and runs
-`korvex-cli analyse --json` on mutated data files and `korvex-cli check-settings` on mutated
+`korvex-cli analyse --json --metrics` on mutated data files and `korvex-cli check-settings` on mutated
 settings files. A run counts as a finding when a sanitizer reports, the tool ends by a signal,
 exits with anything but 0 (accepted) or 1 (refused), or takes longer than the time limit.
 Findings are kept in the output folder with the tool's standard error beside them.
 
 Not part of the test suite: it takes minutes. Usage:
     scripts/fuzz-readers.py [--mutants 3000] [--seed 1] [--out fuzz-findings] [--no-build]
+                            [--without-metrics]
 """
 
 import argparse
@@ -37,7 +38,7 @@ SPECIAL_VALUES = [
 
 def build():
     subprocess.run(["cmake", "-S", ROOT, "-B", BUILD, "-DKORVEX_SANITIZE=ON",
-                    "-DKORVEX_BUILD_TESTS=OFF", "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"],
+                    "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"],
                    check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", BUILD, "--parallel", "2", "--target", "korvex-cli"],
                    check=True)
@@ -118,6 +119,8 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--out", default="fuzz-findings")
     parser.add_argument("--no-build", action="store_true", help="use build-sanitize as it is")
+    parser.add_argument("--without-metrics", action="store_true",
+                        help="analyse data files without the signal metrics")
     args = parser.parse_args()
 
     if not args.no_build:
@@ -129,7 +132,8 @@ def main():
     outcomes = {}
     with tempfile.TemporaryDirectory() as folder:
         data_seed, settings_seed = make_seeds(folder, env)
-        kinds = [("DTA", data_seed, ["analyse", "--json"]),
+        analyse = ["analyse", "--json"] + ([] if args.without_metrics else ["--metrics"])
+        kinds = [("DTA", data_seed, analyse),
                  ("prf", settings_seed, ["check-settings"])]
         for suffix, seed, command in kinds:
             for n in range(args.mutants):
