@@ -62,10 +62,8 @@ QString readPath(const QString& input)
 // standard output for "-", where it is the command's whole output.
 bool saveFftFile(const TMeasureState& state, const QString& path)
 {
-    if (IsStandardStream(path)) {
-        WriteOut(FftFileBytes(state, TmyFile(), path));
-        return true;
-    }
+    if (IsStandardStream(path))
+        return WriteOutputFile(path, FftFileBytes(state, TmyFile(), path));
     if (WriteFftFile(state, TmyFile(), path))
         return true;
     messages().ShowFftSaveError();

@@ -1,5 +1,6 @@
 // korvex-cli as scripts use it: "-" for standard input and output, "--", short usage errors,
 // output that fails, JSON numbers and the reasons for refused files.
+#include "cli/Console.h"
 #include "core/JsonNumber.h"
 #include "support/TempFolder.h"
 
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <limits>
 
 namespace korvex {
@@ -199,6 +201,20 @@ TEST_F(CliConventions, JsonHasItsSchemaVersionShortestNumbersAndANumericResoluti
     EXPECT_EQ(readouts.value("window_function"), "hanning");
     EXPECT_EQ(readouts.value("window_corrected"), false);
     EXPECT_TRUE(readouts.value("resolution").toString().startsWith("Δｆ= 7.629Hz"));
+}
+
+// What a new command's output switch (a table, a CSV file) writes through: a named file whole,
+// or standard output for "-".
+TEST(WriteOutputFile, WritesTheNamedFileOrStandardOutput)
+{
+    test::TempFolder folder;
+    EXPECT_TRUE(WriteOutputFile(folder.path("t.csv"), "a,b\r\n1,2\r\n"));
+    EXPECT_EQ(folder.read("t.csv"), QByteArray("a,b\r\n1,2\r\n"));
+    EXPECT_FALSE(WriteOutputFile(folder.path("missing/t.csv"), "a\r\n"));
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(WriteOutputFile("-", "x,y\n"));
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "x,y\n");
 }
 
 TEST(JsonNumber, FloatsAndDoublesPrintTheirShortestExactDigits)
