@@ -265,6 +265,9 @@ int ReportCommand(const CliArguments& arguments)
         printProblem(arguments.input, problem);
         return kExitFailure;
     }
+    // The page names the file it shows; data from standard input has no name of its own.
+    if (IsStandardStream(arguments.input))
+        state.autoSave.DataFileName = QStringLiteral("（標準入力）");
     if (!arguments.refFile.isEmpty() &&
         !LoadDataSet(arguments.refFile, LoadTarget::Reference, state, files, fft, &problem)) {
         messages().ShowDataFileInvalid();

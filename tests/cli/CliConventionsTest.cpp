@@ -258,6 +258,11 @@ TEST_F(CliConventions, AReportNamesTheRefusedFileAndWhy)
     const CliOutcome piped = run({"report", "-", "--pdf", "z.pdf"}, folder.read("x.DTA"));
     EXPECT_EQ(piped.exitCode, 0) << piped.err.toStdString();
     EXPECT_TRUE(folder.read("z.pdf").startsWith("%PDF"));
+    QProcess text;
+    text.start(KORVEX_PDFTOTEXT, {path("z.pdf"), "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    EXPECT_TRUE(
+        QString::fromUtf8(text.readAllStandardOutput()).contains("ファイル名：（標準入力）"));
 }
 
 } // namespace
