@@ -93,7 +93,7 @@ constexpr SwitchSpec kMetricsSwitch{"--metrics", SwitchValue::None};
 constexpr SwitchSpec kJsonSwitch{"--json", SwitchValue::None};
 constexpr SwitchSpec kFftSwitch{"--fft", SwitchValue::Required};
 
-bool applyOutputSwitch(const GivenSwitch& given, CliArguments& parsed)
+void applyOutputSwitch(const GivenSwitch& given, CliArguments& parsed)
 {
     if (given.name == QLatin1String(kMetricsSwitch.name))
         parsed.metrics = true;
@@ -101,9 +101,6 @@ bool applyOutputSwitch(const GivenSwitch& given, CliArguments& parsed)
         parsed.json = true;
     else if (given.name == QLatin1String(kFftSwitch.name))
         parsed.fftFile = given.value;
-    else
-        return false;
-    return true;
 }
 
 bool checkOutputSwitches(const QString& command, const CliArguments& parsed, QString& error)
@@ -115,7 +112,8 @@ bool checkOutputSwitches(const QString& command, const CliArguments& parsed, QSt
     return true;
 }
 
-// Only the files named here may be "-": the others are read or written by name.
+// A file used by its name cannot be "-": a settings file, a data file that records its own
+// name, a PDF written beside its temporary copy, a reference read beside the data.
 bool refuseStandardStream(const QString& command, const QString& option, const QString& value,
                           QString& error)
 {
