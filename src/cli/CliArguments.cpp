@@ -33,7 +33,7 @@ constexpr const char* kUsage =
     "      settings found, or Korvex's message and the line, key and rule that failed.\n"
     "\n"
     "  korvex-cli measure [options]\n"
-    "      Runs one measurement on the KVX2200M (the first FTDI serial port) and prints the\n"
+    "      Runs one measurement on the KVX2200M (its FTDI FIFO bridge) and prints the\n"
     "      same readouts as analyse. Settings are Korvex's defaults unless --settings is given;\n"
     "      the options below override them.\n"
     "      --emulated-unit[=SIGNAL]  use the emulated unit (SIGNAL as for korvex)\n"
