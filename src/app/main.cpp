@@ -45,12 +45,14 @@ int main(int argc, char* argv[])
     QString argumentError;
     const QStringList raw = rawArguments(argc, argv);
     const bool readable = ParseProgramArguments(raw, arguments, argumentError);
-    if (readable && arguments.showHelp) {
-        std::fputs(qUtf8Printable(ProgramUsage()), stdout);
-        return 0;
-    }
-    if (readable && arguments.showVersion) {
-        std::printf("%s\n", qUtf8Printable(VersionLine()));
+    if (readable && (arguments.showHelp || arguments.showVersion)) {
+        const QString text =
+            arguments.showHelp ? ProgramUsage() : VersionLine() + QLatin1Char('\n');
+        std::fputs(qUtf8Printable(text), stdout);
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            std::perror("korvex: cannot write standard output");
+            return 1;
+        }
         return 0;
     }
     if (!readable && !hasQtSwitch(raw)) {

@@ -34,7 +34,7 @@ constexpr const char* kUsage =
     "      settings found, or Korvex's message and the line, key and rule that failed.\n"
     "\n"
     "  korvex-cli measure [options]\n"
-    "      Runs one measurement on the KVX2200M (the first FTDI serial port) and prints the\n"
+    "      Runs one measurement on the KVX2200M (its FTDI FIFO bridge) and prints the\n"
     "      same readouts as analyse. Settings are Korvex's defaults unless --settings is given;\n"
     "      the options below override them.\n"
     "      --emulated-unit[=SIGNAL]  use the emulated unit (SIGNAL as for korvex)\n"
@@ -94,7 +94,7 @@ constexpr SwitchSpec kMetricsSwitch{"--metrics", SwitchValue::None};
 constexpr SwitchSpec kJsonSwitch{"--json", SwitchValue::None};
 constexpr SwitchSpec kFftSwitch{"--fft", SwitchValue::Required};
 
-bool applyOutputSwitch(const GivenSwitch& given, CliArguments& parsed)
+void applyOutputSwitch(const GivenSwitch& given, CliArguments& parsed)
 {
     if (given.name == QLatin1String(kMetricsSwitch.name))
         parsed.metrics = true;
@@ -102,9 +102,6 @@ bool applyOutputSwitch(const GivenSwitch& given, CliArguments& parsed)
         parsed.json = true;
     else if (given.name == QLatin1String(kFftSwitch.name))
         parsed.fftFile = given.value;
-    else
-        return false;
-    return true;
 }
 
 bool checkOutputSwitches(const QString& command, const CliArguments& parsed, QString& error)
@@ -116,7 +113,8 @@ bool checkOutputSwitches(const QString& command, const CliArguments& parsed, QSt
     return true;
 }
 
-// Only the files named here may be "-": the others are read or written by name.
+// A file used by its name cannot be "-": a settings file, a data file that records its own
+// name, a PDF written beside its temporary copy, a reference read beside the data.
 bool refuseStandardStream(const QString& command, const QString& option, const QString& value,
                           QString& error)
 {

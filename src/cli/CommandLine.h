@@ -45,7 +45,8 @@ struct CommandLine
 bool ReadCommandLine(const QString& command, const QStringList& arguments,
                      std::initializer_list<SwitchSpec> switches, CommandLine& line, QString& error);
 
-// "-": the file argument that stands for standard input or standard output.
+// "-": the file argument that stands for standard input or standard output. A command writes
+// an output file through WriteOutputFile (Console.h), which takes "-" too.
 bool IsStandardStream(const QString& name);
 
 } // namespace korvex

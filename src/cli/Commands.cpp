@@ -62,10 +62,8 @@ QString readPath(const QString& input)
 // standard output for "-", where it is the command's whole output.
 bool saveFftFile(const TMeasureState& state, const QString& path)
 {
-    if (IsStandardStream(path)) {
-        WriteOut(FftFileBytes(state, TmyFile(), path));
-        return true;
-    }
+    if (IsStandardStream(path))
+        return WriteOutputFile(path, FftFileBytes(state, TmyFile(), path));
     if (WriteFftFile(state, TmyFile(), path))
         return true;
     messages().ShowFftSaveError();
@@ -267,6 +265,9 @@ int ReportCommand(const CliArguments& arguments)
         printProblem(arguments.input, problem);
         return kExitFailure;
     }
+    // The page names the file it shows; data from standard input has no name of its own.
+    if (IsStandardStream(arguments.input))
+        state.autoSave.DataFileName = QStringLiteral("（標準入力）");
     if (!arguments.refFile.isEmpty() &&
         !LoadDataSet(arguments.refFile, LoadTarget::Reference, state, files, fft, &problem)) {
         messages().ShowDataFileInvalid();

@@ -1,5 +1,8 @@
 #include "cli/Console.h"
 
+#include "cli/CommandLine.h"
+#include "files/FileStore.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -44,6 +47,15 @@ void WriteOut(const QByteArray& bytes)
     }
     errno = 0;
     noteOutputResult(std::fwrite(bytes.constData(), 1, size, stdout) == size);
+}
+
+bool WriteOutputFile(const QString& path, const QByteArray& bytes)
+{
+    if (IsStandardStream(path)) {
+        WriteOut(bytes);
+        return true;
+    }
+    return WriteFileAtomically(path, bytes);
 }
 
 void GuardStandardStreams()

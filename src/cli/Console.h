@@ -66,6 +66,11 @@ void PrintError(const QString& text);
 // Bytes as they are (a file's code page 932 text) on standard output.
 void WriteOut(const QByteArray& bytes);
 
+// Writes a command's output file, such as a table a switch names: standard output for "-"
+// (IsStandardStream), otherwise the named file, replaced whole or left as it was. False when
+// the file could not be written; a failed standard output shows in FinishStandardOutput.
+bool WriteOutputFile(const QString& path, const QByteArray& bytes);
+
 // Keeps descriptors 0, 1 and 2 taken (by /dev/null when the tool was started with one of them
 // closed), so that no file the tool opens becomes its standard output by accident; output to a
 // closed standard output still counts as lost. Called first thing.

@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace korvex {
 
 PaintBox::PaintBox(QWidget* parent) : QWidget(parent)
@@ -13,6 +15,12 @@ PaintBox::PaintBox(QWidget* parent) : QWidget(parent)
 void PaintBox::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    // The picture has one pixel per logical pixel. At a whole scale factor each becomes a
+    // square of device pixels and stays sharp; at a fractional one (1.5) the nearest pixel
+    // would make its one-pixel lines alternately one and two device pixels wide, so the
+    // picture is scaled smoothly there.
+    const qreal scale = painter.deviceTransform().m11();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, scale != std::round(scale));
     painter.drawImage(event->rect(), m_screen, event->rect());
 }
 

@@ -4,6 +4,7 @@
 #include <QSerialPortInfo>
 
 #include <algorithm>
+#include <utility>
 
 #ifdef Q_OS_UNIX
 #include <poll.h>
@@ -20,17 +21,35 @@ SerialFtDriver::SerialFtDriver(const QString& portName) : m_portName(portName) {
 
 QString SerialFtDriver::FindFtdiPort(int32_t deviceNumber)
 {
-    QList<QSerialPortInfo> ports;
+    QList<SerialPortCandidate> ports;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        if (info.hasVendorIdentifier() && info.vendorIdentifier() == kFtdiVendorId)
-            ports.append(info);
+        SerialPortCandidate port{info.portName(), info.systemLocation(), -1, -1,
+                                 info.description()};
+        if (info.hasVendorIdentifier())
+            port.vendorId = info.vendorIdentifier();
+        if (info.hasProductIdentifier())
+            port.productId = info.productIdentifier();
+        ports.append(port);
     }
-    std::sort(ports.begin(), ports.end(), [](const QSerialPortInfo& a, const QSerialPortInfo& b) {
-        return a.portName() < b.portName();
-    });
+    return ChooseFtdiPort(std::move(ports), deviceNumber);
+}
+
+QString SerialFtDriver::ChooseFtdiPort(QList<SerialPortCandidate> ports, int32_t deviceNumber)
+{
+    const auto isFifoBridge = [](const SerialPortCandidate& port) {
+        return port.productId == kFifoBridgeProductId &&
+               port.description.contains(QStringLiteral("FIFO"));
+    };
+    ports.removeIf([](const SerialPortCandidate& port) { return port.vendorId != kFtdiVendorId; });
+    std::sort(ports.begin(), ports.end(),
+              [&](const SerialPortCandidate& a, const SerialPortCandidate& b) {
+                  if (isFifoBridge(a) != isFifoBridge(b))
+                      return isFifoBridge(a);
+                  return a.name < b.name;
+              });
     if (deviceNumber < 0 || deviceNumber >= ports.size())
         return QString();
-    return ports[deviceNumber].systemLocation();
+    return ports[deviceNumber].location;
 }
 
 FtStatus SerialFtDriver::ready() const

@@ -2,18 +2,32 @@
 
 #include "unit_link/FtDriver.h"
 
+#include <QList>
 #include <QSerialPort>
 #include <QString>
 
 namespace korvex {
 
-// The real KVX2200M through the kernel's FTDI serial driver. Device n is the n-th serial port,
-// in the order of the port names, whose USB vendor is FTDI (0x0403). The USB transfer size
-// has no equivalent here and is accepted and ignored.
+// A serial port as the search for the unit sees it.
+struct SerialPortCandidate
+{
+    QString name;        // "ttyUSB0"
+    QString location;    // "/dev/ttyUSB0"
+    int vendorId = -1;   // USB vendor, -1 when not a USB port
+    int productId = -1;  // USB product, -1 when not a USB port
+    QString description; // the USB product string, "FT245R USB FIFO"
+};
+
+// The real KVX2200M through the kernel's FTDI serial driver. Device n is the n-th serial port
+// whose USB vendor is FTDI (0x0403): the unit's FIFO bridges (FT245R, product 0x6001 with
+// "FIFO" in its product string, the ports the installed device rule opens to the user) first,
+// then any other FTDI port, each in the order of the port names. The USB transfer size has
+// no equivalent here and is accepted and ignored.
 class SerialFtDriver : public FtDriver
 {
 public:
     static constexpr quint16 kFtdiVendorId = 0x0403;
+    static constexpr quint16 kFifoBridgeProductId = 0x6001;
     // Purge drains what the chip still had in flight until the line has been quiet this long,
     // but never for longer than the limit (a unit that keeps streaming is never quiet).
     static constexpr int kQuietMs = 5;
@@ -38,6 +52,8 @@ public:
 
     // The system name of FTDI port number deviceNumber, or an empty text when there is none.
     static QString FindFtdiPort(int32_t deviceNumber);
+    // The same choice among the ports given.
+    static QString ChooseFtdiPort(QList<SerialPortCandidate> ports, int32_t deviceNumber);
 
 private:
     // kFtOk when the port is open and has not failed.

@@ -113,6 +113,14 @@ TEST(ProgramArguments, HelpAndUsageErrorsNeedNoDisplay)
         EXPECT_EQ(err.isEmpty(), *c.err == '\0') << name << err.toStdString();
         EXPECT_LE(err.count('\n'), 2) << "a usage error is short";
     }
+    // Help that cannot be written is a failure.
+    QProcess full;
+    full.setProcessEnvironment(environment);
+    full.setStandardOutputFile("/dev/full");
+    full.start(QStringLiteral(KORVEX_EXECUTABLE), {"--help"});
+    ASSERT_TRUE(full.waitForFinished(60000));
+    EXPECT_EQ(full.exitCode(), 1);
+    EXPECT_TRUE(full.readAllStandardError().startsWith("korvex: cannot write standard output"));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // korvex-cli as scripts use it: "-" for standard input and output, "--", short usage errors,
 // output that fails, JSON numbers and the reasons for refused files.
+#include "cli/Console.h"
 #include "core/JsonNumber.h"
 #include "support/TempFolder.h"
 
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <limits>
 
 namespace korvex {
@@ -201,6 +203,20 @@ TEST_F(CliConventions, JsonHasItsSchemaVersionShortestNumbersAndANumericResoluti
     EXPECT_TRUE(readouts.value("resolution").toString().startsWith("Δｆ= 7.629Hz"));
 }
 
+// What a new command's output switch (a table, a CSV file) writes through: a named file whole,
+// or standard output for "-".
+TEST(WriteOutputFile, WritesTheNamedFileOrStandardOutput)
+{
+    test::TempFolder folder;
+    EXPECT_TRUE(WriteOutputFile(folder.path("t.csv"), "a,b\r\n1,2\r\n"));
+    EXPECT_EQ(folder.read("t.csv"), QByteArray("a,b\r\n1,2\r\n"));
+    EXPECT_FALSE(WriteOutputFile(folder.path("missing/t.csv"), "a\r\n"));
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(WriteOutputFile("-", "x,y\n"));
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "x,y\n");
+}
+
 TEST(JsonNumber, FloatsAndDoublesPrintTheirShortestExactDigits)
 {
     const struct
@@ -242,6 +258,11 @@ TEST_F(CliConventions, AReportNamesTheRefusedFileAndWhy)
     const CliOutcome piped = run({"report", "-", "--pdf", "z.pdf"}, folder.read("x.DTA"));
     EXPECT_EQ(piped.exitCode, 0) << piped.err.toStdString();
     EXPECT_TRUE(folder.read("z.pdf").startsWith("%PDF"));
+    QProcess text;
+    text.start(KORVEX_PDFTOTEXT, {path("z.pdf"), "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    EXPECT_TRUE(
+        QString::fromUtf8(text.readAllStandardOutput()).contains("ファイル名：（標準入力）"));
 }
 
 } // namespace

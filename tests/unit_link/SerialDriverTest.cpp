@@ -37,6 +37,28 @@ TEST(SerialDriver, NoFtdiDeviceMeansNotFoundCleanly)
     adc.CloseUnit();
 }
 
+// The unit's FIFO bridge is device 0 even when an FTDI serial cable or probe has a lower
+// port name; without a bridge the first FTDI port is, as before; other vendors never are.
+TEST(SerialDriver, TheFifoBridgeComesBeforeOtherFtdiPorts)
+{
+    const SerialPortCandidate cable{"ttyUSB0", "/dev/ttyUSB0", 0x0403, 0x6001, "FT232R USB UART"};
+    const SerialPortCandidate probe{"ttyUSB1", "/dev/ttyUSB1", 0x0403, 0x6010, "Dual RS232-HS"};
+    const SerialPortCandidate bridge{"ttyUSB2", "/dev/ttyUSB2", 0x0403, 0x6001, "FT245R USB FIFO"};
+    const SerialPortCandidate other{"ttyACM0", "/dev/ttyACM0", 0x2341, 0x0043, "Arduino Uno"};
+    const SerialPortCandidate builtIn{"ttyS0", "/dev/ttyS0", -1, -1, ""};
+
+    EXPECT_EQ(SerialFtDriver::ChooseFtdiPort({other, cable, probe, bridge, builtIn}, 0),
+              "/dev/ttyUSB2");
+    EXPECT_EQ(SerialFtDriver::ChooseFtdiPort({other, cable, probe, bridge, builtIn}, 1),
+              "/dev/ttyUSB0");
+    EXPECT_EQ(SerialFtDriver::ChooseFtdiPort({other, cable, probe, bridge, builtIn}, 2),
+              "/dev/ttyUSB1");
+    EXPECT_EQ(SerialFtDriver::ChooseFtdiPort({other, cable, probe, bridge, builtIn}, 3), "");
+    EXPECT_EQ(SerialFtDriver::ChooseFtdiPort({probe, cable, other}, 0), "/dev/ttyUSB0");
+    EXPECT_EQ(SerialFtDriver::ChooseFtdiPort({other, builtIn}, 0), "");
+    EXPECT_EQ(SerialFtDriver::ChooseFtdiPort({bridge}, -1), "");
+}
+
 TEST(SerialDriver, AMissingPortFailsToOpen)
 {
     SerialFtDriver driver(QStringLiteral("/dev/korvex-no-such-port"));
