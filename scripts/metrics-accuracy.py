@@ -2,7 +2,7 @@
 """Measures the metrics' accuracy table of the README on the emulated unit.
 
 Runs korvex-cli on the bench tone and a DC input at every count and prints the figures, then
-the scatter of the spectral and the sine-fit SINAD and ENOB over noise seeds.
+the scatter of the spectral and the sine-fit SINAD and ENOB of a tone in noise over seeds.
 
     scripts/metrics-accuracy.py build/korvex-cli
 """
@@ -13,6 +13,9 @@ import sys
 
 TONE = "sine:1000:1.0,sine:2000:0.001,sine:3000:0.000316,noise:0.00002"
 DC = "dc:0.1,noise:0.00002"
+# A tone whose SINAD is its noise (analytic 90.97 dB, ENOB 16.141 bit): the scatter of the
+# SINAD estimates over noise seeds.
+NOISY_TONE = "sine:1000:1.0,noise:0.00002"
 COUNTS = [4096, 8192, 16384, 32768, 65536, 131072, 262144]
 SEEDS = range(1, 21)
 
@@ -43,7 +46,7 @@ def main():
           "| ENOB mean ± sd bit | ENOB fit mean ± sd bit |")
     print("|---|---|---|---|---|---|")
     for count in [1024, 4096]:
-        rows = [metrics(cli, f"{TONE},seed:{seed}", count) for seed in SEEDS]
+        rows = [metrics(cli, f"{NOISY_TONE},seed:{seed}", count) for seed in SEEDS]
 
         def spread(name, digits):
             values = [r[name] for r in rows]
