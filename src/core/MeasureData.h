@@ -38,8 +38,7 @@ struct TMeasureData
     float* spectrum = nullptr; // RMS volts per line, ad_dnum / 2 lines
 };
 
-// True when a code sits at either end of the converter's range, or beyond it (a data file may
-// hold any int32): the input was clipped, or the code is no converter's reading.
+// True when a code sits at either end of the converter's range: the input was clipped.
 bool HasClippedCode(const TMeasureData& set);
 bool HasClippedCode(const int32_t* codes, int32_t count);
 

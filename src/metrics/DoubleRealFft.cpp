@@ -8,6 +8,8 @@ namespace korvex {
 namespace {
 
 // FFTW's planner keeps global state: only its execution may run on several threads at once.
+constexpr double kPlanningSeconds = 0.25;
+
 std::mutex& PlannerLock()
 {
     static std::mutex lock;
@@ -51,9 +53,12 @@ bool DoubleRealFft::prepare(int32_t n)
     auto* lines = fftw_alloc_complex(static_cast<size_t>(n / 2 + 1));
     // fftw_complex is double[2], laid out as std::complex<double> is.
     m_lines = reinterpret_cast<std::complex<double>*>(lines);
-    // Measuring picks the fastest plan for this machine once; the record after record of the
-    // same length that follows makes that worth its few milliseconds.
+    // Measuring picks a fast plan for this machine; unbounded it takes seconds at 2^18 samples,
+    // so its search is cut off after a quarter of a second (the first record of a length pays
+    // that once; FFTW keeps what it learnt for the rest of the process).
+    fftw_set_timelimit(kPlanningSeconds);
     m_plan = fftw_plan_dft_r2c_1d(n, m_samples, lines, FFTW_MEASURE);
+    fftw_set_timelimit(FFTW_NO_TIMELIMIT);
     if (m_plan == nullptr) {
         fftw_free(m_samples);
         fftw_free(m_lines);

@@ -266,6 +266,16 @@ std::vector<MetricsRow> MetricsRows(const SignalMetrics& m)
     };
 }
 
+std::vector<QString> MetricsWidestValues()
+{
+    return {QStringLiteral("-157.19 dBV (Δf 0.00001907 Hz)"),
+            QStringLiteral("> 146.25 dB (24ビットコードの限界)"),
+            QStringLiteral("< -163.98 dB (雑音以下)"),
+            Missing(MetricReason::BelowCodeResolution),
+            Missing(MetricReason::HarmonicsUnresolved),
+            Missing(MetricReason::FitFailed)};
+}
+
 QJsonObject MetricsJson(const SignalMetrics& m)
 {
     struct Number

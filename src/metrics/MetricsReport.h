@@ -26,6 +26,9 @@ QString MetricsConditionText(MetricsCondition condition);
 // the single-tone, noise and DC metrics; a metric that does not apply reads "－".
 std::vector<MetricsRow> MetricsRows(const SignalMetrics& metrics);
 
+// The longest values a row can show, for the width of a window's value column.
+std::vector<QString> MetricsWidestValues();
+
 // The version of the metrics object's layout: 2 added the sine fit, the limits, the method of
 // the harmonics and the reasons.
 constexpr int kMetricsSchemaVersion = 2;

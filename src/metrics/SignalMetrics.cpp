@@ -60,9 +60,8 @@ std::optional<double> EnobBits(const std::optional<double>& sinadDb,
 // The harmonics of the tone, each less the noise expected in what measured it.
 struct Harmonics
 {
-    double power = 0.0;         // V², the noise taken off
-    double noise = 0.0;         // V², the noise taken off
-    double noiseVariance = 0.0; // V⁴, its scatter
+    double power = 0.0;         // V², the noise expected in them taken off
+    double noiseVariance = 0.0; // V⁴, the scatter of that noise
     bool resolved = true;
     bool spurFound = false; // the largest harmonic, for the spur when the fit gave them
     double spurPower = 0.0;
@@ -142,11 +141,10 @@ Harmonics SpectralHarmonics(const SpectrumSurveyResult& survey)
     Harmonics harmonics;
     const double perLine = survey.noisePerLine;
     for (size_t i = 0; i < survey.harmonicPowers.size(); ++i) {
-        harmonics.power += survey.harmonicPowers[i];
-        harmonics.noise += perLine * survey.harmonicLines[i];
+        // Each lobe's lines carry their own noise: p per line.
+        harmonics.power += survey.harmonicPowers[i] - perLine * survey.harmonicLines[i];
         harmonics.noiseVariance += perLine * perLine * kCorrelatedLines * survey.harmonicLines[i];
     }
-    harmonics.power -= harmonics.noise;
     return harmonics;
 }
 
@@ -164,7 +162,6 @@ Harmonics FittedHarmonics(const SineFitResult& fit, const SpectrumSurveyResult& 
             continue;
         }
         harmonics.power += fit.power[i] - perLine;
-        harmonics.noise += perLine;
         harmonics.noiseVariance += perLine * perLine;
         if (fit.power[i] > harmonics.spurPower) {
             const double folded = std::fmod(fit.cyclesPerSample * h * n, n);
