@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace korvex::bench {
 namespace {
@@ -120,24 +121,40 @@ BENCHMARK(BM_KorvexFirstPass)->Apply(Counts);
 BENCHMARK(BM_KorvexTransform)->Apply(Counts);
 BENCHMARK(BM_FftwTransform)->Apply(Counts);
 
-// The medians side by side with their ratios.
-void PrintSummary(const MedianReporter& reporter)
+// The goals: the pass at FFTW's pace (ratio 1.0 at the largest count, 1.1 below it) and the
+// first pass at a new count no more than twice a warm one.
+double PassGoal(const std::string& args)
 {
-    std::printf("\nMedian real time in microseconds; ratio = Korvex / FFTW reference "
-                "(goal: pass ratio <= 2.0 at N = 262144)\n");
-    std::printf("%8s %12s %12s %7s %12s %7s %12s %12s %7s\n", "N", "pass", "FFTW pass", "ratio",
-                "first pass", "ratio", "transform", "FFTW xform", "ratio");
+    return args == "262144" ? 1.0 : 1.1;
+}
+
+constexpr double kFirstPassGoal = 2.0;
+
+// The medians side by side with their ratios and goals, in real and in CPU time.
+void PrintSummary(const MedianReporter& reporter, bool cpu)
+{
+    const auto median = [&](const char* name, const std::string& args) {
+        return cpu ? reporter.cpuMedian(name, args) : reporter.median(name, args);
+    };
+    std::printf("\nMedian %s time in microseconds; ratio = Korvex / FFTW reference, first = first "
+                "pass / warm pass\n",
+                cpu ? "CPU" : "real");
+    std::printf("%8s %10s %10s %6s %5s %10s %6s %5s %10s %10s %6s\n", "N", "pass", "FFTW pass",
+                "ratio", "goal", "first pass", "first", "goal", "transform", "FFTW xform", "ratio");
     const auto fftwPasses = reporter.medians().find("BM_FftwReferencePass");
     if (fftwPasses == reporter.medians().end())
         return;
-    for (const auto& [args, fftwPass] : fftwPasses->second) {
-        const double pass = reporter.median("BM_KorvexPass", args);
-        const double first = reporter.median("BM_KorvexFirstPass", args);
-        const double transform = reporter.median("BM_KorvexTransform", args);
-        const double fftwTransform = reporter.median("BM_FftwTransform", args);
-        std::printf("%8s %12.1f %12.1f %7.2f %12.1f %7.2f %12.1f %12.1f %7.2f\n", args.c_str(),
-                    pass, fftwPass, pass / fftwPass, first, first / fftwPass, transform,
-                    fftwTransform, transform / fftwTransform);
+    for (const auto& entry : fftwPasses->second) {
+        const std::string& args = entry.first;
+        const double pass = median("BM_KorvexPass", args);
+        const double fftwPass = median("BM_FftwReferencePass", args);
+        const double first = median("BM_KorvexFirstPass", args);
+        const double transform = median("BM_KorvexTransform", args);
+        const double fftwTransform = median("BM_FftwTransform", args);
+        std::printf("%8s %10.1f %10.1f %6.2f %5.2f %10.1f %6.2f %5.2f %10.1f %10.1f %6.2f\n",
+                    args.c_str(), pass, fftwPass, pass / fftwPass, PassGoal(args), first,
+                    first / pass, kFirstPassGoal, transform, fftwTransform,
+                    transform / fftwTransform);
     }
 }
 
@@ -148,6 +165,7 @@ int main(int argc, char** argv)
 {
     korvex::bench::MedianReporter reporter;
     korvex::bench::RunInterleaved(argc, argv, reporter);
-    korvex::bench::PrintSummary(reporter);
+    korvex::bench::PrintSummary(reporter, false);
+    korvex::bench::PrintSummary(reporter, true);
     return 0;
 }

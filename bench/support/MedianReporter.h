@@ -8,8 +8,10 @@
 
 namespace korvex::bench {
 
-// The usual console table, plus the median real time of every benchmark run with
-// repetitions, kept for the summary a benchmark program prints against its reference.
+// The usual console table, plus the median real and CPU time of every benchmark run with
+// repetitions, kept for the summary a benchmark program prints against its reference. On a
+// machine shared with other work the CPU time of a single-threaded computation is the steadier
+// figure; the real time also counts the time others ran.
 class MedianReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -24,9 +26,11 @@ public:
     // NaN for a benchmark that did not run (filtered out, or without repetitions), so its
     // figures and ratios print as nan rather than as a plausible number.
     double median(const std::string& function, const std::string& args = {}) const;
+    double cpuMedian(const std::string& function, const std::string& args = {}) const;
 
 private:
     Medians m_medians;
+    Medians m_cpuMedians;
 };
 
 } // namespace korvex::bench

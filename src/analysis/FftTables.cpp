@@ -2,7 +2,9 @@
 
 #include "analysis/ExactTrig.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 
 namespace korvex {
@@ -111,15 +113,16 @@ void MakeBitReversalOffsets(int32_t pairs, int32_t* offsets)
         offsets[x] <<= topShift;
 }
 
-// Values are swapped tile by tile. A tile is 8 rows (the top bits of hi) of 8 consecutive
+namespace {
+
+// Values are visited tile by tile. A tile is 8 rows (the top bits of hi) of 8 consecutive
 // values (the bottom bits of lo), one cache line each; the reversed indices of a tile form
-// another tile whose rows are consecutive values too. Swapping row by row instead walks
+// another tile whose rows are consecutive values too. Visiting row by row instead walks
 // strides of many kilobytes, powers of two that keep evicting each other from the cache.
-void BitReverse(int32_t pairs, const int32_t* offsets, float* data)
+// Calls visit(i, j) with the float indices of every value and of its bit-reversed place.
+template <typename Visit> void ForEachReversal(int32_t pairs, const int32_t* offsets, Visit visit)
 {
     const int32_t bits = Log2(pairs);
-    if (bits < 2)
-        return;
     const int32_t lowBits = bits / 2;
     const int32_t middles = 1 << (bits - 2 * lowBits);
     const int32_t topShift = bits - lowBits + 1;
@@ -129,21 +132,44 @@ void BitReverse(int32_t pairs, const int32_t* offsets, float* data)
     for (int32_t mid = 0; mid < middles; ++mid) {
         for (int32_t hiLow = 0; hiLow < tiles; ++hiLow) {
             for (int32_t loHigh = 0; loHigh < tiles; ++loHigh) {
+                const int32_t* columns = offsets + loHigh * tileSide;
                 for (int32_t u = 0; u < tileSide; ++u) {
                     const int32_t hi = u * tiles + hiLow;
                     const int32_t rowStart =
                         2 * (((hi * middles + mid) << lowBits) + loHigh * tileSide);
                     const int32_t columnBase = 2 * ((mid << lowBits) + (offsets[hi] >> topShift));
-                    for (int32_t v = 0; v < tileSide; ++v) {
-                        const int32_t i = rowStart + 2 * v;
-                        const int32_t j = columnBase + offsets[loHigh * tileSide + v];
-                        if (i < j)
-                            SwapPair(data, i, j);
-                    }
+                    for (int32_t v = 0; v < tileSide; ++v)
+                        visit(rowStart + 2 * v, columnBase + columns[v]);
                 }
             }
         }
     }
+}
+
+} // namespace
+
+void BitReverse(int32_t pairs, const int32_t* offsets, float* data)
+{
+    if (pairs < 4)
+        return;
+    ForEachReversal(pairs, offsets, [data](int32_t i, int32_t j) {
+        if (i < j)
+            SwapPair(data, i, j);
+    });
+}
+
+// Each value moves as one 8-byte unit.
+void BitReversedCopy(int32_t pairs, const int32_t* offsets, const float* input, float* output)
+{
+    if (pairs < 4) {
+        std::copy(input, input + 2 * pairs, output);
+        return;
+    }
+    ForEachReversal(pairs, offsets, [input, output](int32_t i, int32_t j) {
+        uint64_t value;
+        std::memcpy(&value, input + i, sizeof value);
+        std::memcpy(output + j, &value, sizeof value);
+    });
 }
 
 } // namespace korvex

@@ -28,4 +28,8 @@ void MakeBitReversalOffsets(int32_t pairs, int32_t* offsets);
 // offsets made by MakeBitReversalOffsets for the same count.
 void BitReverse(int32_t pairs, const int32_t* offsets, float* data);
 
+// Copies `pairs` complex values from input into output in bit-reversed order; input stays as
+// it is. The same permutation as BitReverse, without swaps.
+void BitReversedCopy(int32_t pairs, const int32_t* offsets, const float* input, float* output);
+
 } // namespace korvex

@@ -10,7 +10,9 @@ bool IsTransformSize(int32_t n)
     return n >= kSmallestTransform && n <= kLargestTransform && (n & (n - 1)) == 0;
 }
 
-void ForwardRealTransform(int32_t n, float* data, int32_t* indexWork, float* tableArea)
+namespace {
+
+void KeepTables(int32_t n, int32_t* indexWork, float* tableArea)
 {
     const int32_t quarter = n / 4;
     if (indexWork[0] != quarter || indexWork[1] != quarter) {
@@ -18,13 +20,34 @@ void ForwardRealTransform(int32_t n, float* data, int32_t* indexWork, float* tab
         MakeCosineTable(quarter, indexWork, tableArea + quarter);
         MakeBitReversalOffsets(n / 2, indexWork + 2);
     }
-    // For n = 4 the bit reversal and the unfolding have nothing to do.
-    BitReverse(n / 2, indexWork + 2, data);
+}
+
+// Everything after the bit reversal.
+void TransformReversed(int32_t n, float* data, const float* tableArea)
+{
     ComplexStages(n, data, tableArea);
-    UnfoldRealSpectrum(n, data, tableArea + quarter);
+    UnfoldRealSpectrum(n, data, tableArea + n / 4);
     const float dcPlusNyquist = data[0] + data[1];
     data[1] = data[0] - data[1];
     data[0] = dcPlusNyquist;
+}
+
+} // namespace
+
+void ForwardRealTransform(int32_t n, float* data, int32_t* indexWork, float* tableArea)
+{
+    KeepTables(n, indexWork, tableArea);
+    // For n = 4 the bit reversal and the unfolding have nothing to do.
+    BitReverse(n / 2, indexWork + 2, data);
+    TransformReversed(n, data, tableArea);
+}
+
+void ForwardRealTransformFrom(int32_t n, const float* input, float* data, int32_t* indexWork,
+                              float* tableArea)
+{
+    KeepTables(n, indexWork, tableArea);
+    BitReversedCopy(n / 2, indexWork + 2, input, data);
+    TransformReversed(n, data, tableArea);
 }
 
 } // namespace korvex

@@ -25,4 +25,9 @@ bool IsTransformSize(int32_t n);
 // n must satisfy IsTransformSize.
 void ForwardRealTransform(int32_t n, float* data, int32_t* indexWork, float* tableArea);
 
+// The same transform of the n samples in input, left in data; input stays as it is. Saves the
+// in-place bit reversal's swaps: the samples are copied straight into their reversed places.
+void ForwardRealTransformFrom(int32_t n, const float* input, float* data, int32_t* indexWork,
+                              float* tableArea);
+
 } // namespace korvex

@@ -2,41 +2,7 @@
 
 #include "analysis/RealTransform.h"
 
-#include <algorithm>
-
 namespace korvex {
-namespace {
-
-// Divisions by N are multiplications by 1/N: N is a power of two, so 1/N is exact and both
-// give the same rounded result for every value.
-void ScaleToRmsVolts(int32_t n, float* transform)
-{
-    const float perSample = 1.0f / static_cast<float>(n);
-    transform[0] = transform[0] * perSample;
-    for (int32_t j = 1; j < n; ++j)
-        transform[j] = transform[j] * kRmsScale * perSample;
-}
-
-void ApplyWindow(const TmyFFT& fft, const AnalysisSettings& settings, int32_t n, const float* input,
-                 float* output)
-{
-    switch (settings.whichWindowFunc) {
-    case 1:
-        fft.HanningWindow(n, input, settings.fWinFuncAdjust, output);
-        break;
-    case 2:
-        fft.HammingWindow(n, input, settings.fWinFuncAdjust, output);
-        break;
-    case 3:
-        fft.FlatTopWindow(n, input, settings.fWinFuncAdjust, output);
-        break;
-    default: // rectangular: a plain copy, never corrected
-        std::copy(input, input + n, output);
-        break;
-    }
-}
-
-} // namespace
 
 void RunSpectrumAnalysis(const TmyFFT& fft, const AnalysisSettings& settings,
                          const AnalysisScratch& scratch, TMeasureData& record)
@@ -47,14 +13,19 @@ void RunSpectrumAnalysis(const TmyFFT& fft, const AnalysisSettings& settings,
             fft.DCCut(n, record.volts, scratch.dcCut);
         return;
     }
-    if (settings.fDCCut_FFT == 1)
-        fft.DCCut(n, record.volts, scratch.dcCut);
-    else
-        std::copy(record.volts, record.volts + n, scratch.dcCut);
-    ApplyWindow(fft, settings, n, scratch.dcCut, scratch.transform);
-    fft.RealFFT(n, kForward, scratch.transform, scratch.indexWork, scratch.tableArea);
-    ScaleToRmsVolts(n, scratch.transform);
-    fft.AmplitudeSpectrum(n, scratch.transform, record.spectrum);
+    // The DC removal and the window run in one pass into the DC-cut buffer; the transform
+    // copies the samples from there straight into the transform buffer in the bit-reversed
+    // order it starts with; the scaling to RMS volts is done on the way to the amplitudes.
+    // Every value is the one the steps give one after the other, in the same order of
+    // operations. Divisions by N are multiplications by 1/N: N is a power of two, so 1/N is
+    // exact and both give the same rounded result for every value.
+    const float mean = settings.fDCCut_FFT == 1 ? fft.Mean(n, record.volts) : 0.0f;
+    fft.RemoveMeanAndWindow(settings.whichWindowFunc, n, record.volts, mean,
+                            settings.fWinFuncAdjust, scratch.dcCut);
+    ForwardRealTransformFrom(n, scratch.dcCut, scratch.transform, scratch.indexWork,
+                             scratch.tableArea);
+    fft.ScaledAmplitudeSpectrum(n, scratch.transform, 1.0f / static_cast<float>(n), kRmsScale,
+                                record.spectrum);
 }
 
 } // namespace korvex

@@ -32,6 +32,16 @@ public:
     // A count of 0 (or less) shows the division-by-zero warning and writes nothing.
     void DCCut(int32_t n, const float* input, float* output) const;
 
+    // The mean DCCut removes (n > 0).
+    float Mean(int32_t n, const float* input) const;
+
+    // DCCut with a known mean and the window of whichWindowFunc (1 Hanning, 2 Hamming,
+    // 3 flat top, any other the rectangular window, which never corrects) in one pass:
+    // output[i] is exactly what the two steps give one after the other. A mean of 0 removes
+    // nothing. output may be input.
+    void RemoveMeanAndWindow(int32_t whichWindowFunc, int32_t n, const float* input, float mean,
+                             uint8_t adjust, float* output) const;
+
     // output[i] = input[i]·weight, then times the window's correction when adjust is 1.
     void HanningWindow(int32_t n, const float* input, uint8_t adjust, float* output) const;
     void HammingWindow(int32_t n, const float* input, uint8_t adjust, float* output) const;
@@ -46,8 +56,13 @@ public:
     // output[0] = |data[0]|, output[k] = sqrt(data[2k]² + data[2k+1]²) for k = 1 .. n/2-1.
     void AmplitudeSpectrum(int32_t n, const float* data, float* output) const;
 
+    // The same of the packed data scaled first, without writing the scaled values back:
+    // data[0]·perSample and every other data[j]·factor·perSample, multiplied in that order.
+    void ScaledAmplitudeSpectrum(int32_t n, const float* data, float perSample, float factor,
+                                 float* output) const;
+
 private:
-    void applyWindow(WindowShape shape, int32_t n, const float* input, uint8_t adjust,
+    void applyWindow(WindowShape shape, int32_t n, const float* input, float mean, uint8_t adjust,
                      float correction, float* output) const;
 
     const AnalysisSettings& m_settings;

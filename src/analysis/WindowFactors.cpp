@@ -71,8 +71,8 @@ FlatTopFactors FlatTopFactorsAt(int32_t i, int32_t n)
 
 WindowFactorCache::WindowFactorCache() : m_weights(kLargestTransform), m_sincs(kLargestTransform) {}
 
-void WindowFactorCache::apply(WindowShape shape, int32_t n, const float* input, float scale,
-                              float* output)
+void WindowFactorCache::apply(WindowShape shape, int32_t n, const float* input, float offset,
+                              float scale, float* output)
 {
     if (n <= 0)
         return;
@@ -89,10 +89,10 @@ void WindowFactorCache::apply(WindowShape shape, int32_t n, const float* input, 
         if (shape == WindowShape::FlatTop) {
             const float* sincs = m_sincs.data();
             for (int32_t i = 0; i < count; ++i)
-                out[i] = sincs[i] * (weights[i] * in[i]) * scale;
+                out[i] = sincs[i] * (weights[i] * (in[i] - offset)) * scale;
         } else {
             for (int32_t i = 0; i < count; ++i)
-                out[i] = in[i] * weights[i] * scale;
+                out[i] = (in[i] - offset) * weights[i] * scale;
         }
     }
     m_shape = shape;

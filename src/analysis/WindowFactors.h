@@ -37,9 +37,11 @@ public:
     // Reserves room for the factors of the largest data count; nothing is allocated later.
     WindowFactorCache();
 
-    // output[i] = input[i]·w[i]·scale (flat top: sinc·(hamming·input)·scale) for i < n.
-    // A scale of 1 leaves the windowed sample unchanged.
-    void apply(WindowShape shape, int32_t n, const float* input, float scale, float* output);
+    // output[i] = x·w[i]·scale (flat top: sinc·(hamming·x)·scale) with x = input[i] - offset,
+    // for i < n. An offset of 0 and a scale of 1 change nothing: x - 0 and y·1 are x and y.
+    // output may be input.
+    void apply(WindowShape shape, int32_t n, const float* input, float offset, float scale,
+               float* output);
 
 private:
     void fill(WindowShape shape, int32_t n, int32_t begin, int32_t count);
