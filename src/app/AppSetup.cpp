@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStandardPaths>
+#include <QTranslator>
 
 namespace korvex {
 namespace {
@@ -32,6 +35,19 @@ QString DefaultSettingsPath()
     const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(config);
     return QDir(config).filePath(QString::fromLatin1(kSettingsFileName));
+}
+
+bool InstallJapaneseQtTexts()
+{
+    // Kept for the whole run: the application only refers to its translators.
+    static QTranslator translator;
+    if (!translator.isEmpty())
+        return true;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), folder))
+        return false;
+    return QCoreApplication::installTranslator(&translator);
 }
 
 } // namespace korvex

@@ -65,6 +65,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     InstallDesignFont();
+    InstallJapaneseQtTexts();
     QtPrompt prompt;
     installPrompt(&prompt);
     CloseWindowsOnTerminationSignal();
