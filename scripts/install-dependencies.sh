@@ -6,7 +6,7 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-serialport-dev libgl-dev
     libgtest-dev libbenchmark-dev libfftw3-dev
-    fonts-ipafont-gothic xvfb poppler-utils
+    fonts-ipafont-gothic qt6-translations-l10n xvfb poppler-utils
     python3
     desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin dpkg-dev file
     help2man lintian bash-completion appstream man-db

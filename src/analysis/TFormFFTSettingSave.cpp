@@ -22,7 +22,8 @@ bool TFormFFTSetting::chooseDataFile()
 {
     const QString start =
         m_workAutoSave.DataFileName.isEmpty() ? DataFilePattern() : m_workAutoSave.DataFileName;
-    const QString answer = activePrompt().saveFileName(DataFileFilter(), start);
+    const QString answer =
+        activePrompt().saveFileName(DataFileFilter(), start, AutoSaveFileCaption());
     if (answer.isEmpty())
         return false;
     // The settings file keeps the name in code page 932.

@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStandardPaths>
+#include <QTranslator>
 
 namespace korvex {
 namespace {
@@ -43,6 +46,19 @@ void SetProgramIdentity()
     for (int size : {16, 32, 48, 64, 128, 256})
         bundled.addFile(QStringLiteral(":/icons/korvex-%1.png").arg(size));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("korvex"), bundled));
+}
+
+bool InstallJapaneseQtTexts()
+{
+    // Kept for the whole run: the application only refers to its translators.
+    static QTranslator translator;
+    if (!translator.isEmpty())
+        return true;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!translator.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), folder))
+        return false;
+    return QCoreApplication::installTranslator(&translator);
 }
 
 } // namespace korvex

@@ -14,4 +14,10 @@ QString SettingsPathFor(const QString& programFolder);
 // Korvex's icon and group its windows with the menu entry.
 void SetProgramIdentity();
 
+// Loads Qt's own Japanese texts (qt6-translations-l10n) so the standard dialogs and buttons
+// (file, colour, print and page set-up dialogs, OK/Cancel, Yes/No) speak Japanese like the
+// rest of the program, whatever the system's locale. False when they are not installed; the
+// dialogs are then in English.
+bool InstallJapaneseQtTexts();
+
 } // namespace korvex

@@ -67,18 +67,20 @@ bool QtPrompt::askOkCancel(const QString& caption, const QString& text, PromptIc
            QMessageBox::Ok;
 }
 
-QString QtPrompt::openFileName(const QString& filter, const QString& initialName)
+QString QtPrompt::openFileName(const QString& filter, const QString& initialName,
+                               const QString& caption)
 {
     return remember(QFileDialog::getOpenFileName(
-        nullptr, QString(), FileDialogStart(initialName, m_lastFolder), QtFileFilter(filter)));
+        nullptr, caption, FileDialogStart(initialName, m_lastFolder), QtFileFilter(filter)));
 }
 
-QString QtPrompt::saveFileName(const QString& filter, const QString& initialName)
+QString QtPrompt::saveFileName(const QString& filter, const QString& initialName,
+                               const QString& caption)
 {
     // The callers ask their own overwrite question, with the program's wording.
     return remember(QFileDialog::getSaveFileName(
-        nullptr, QString(), FileDialogStart(initialName, m_lastFolder), QtFileFilter(filter),
-        nullptr, QFileDialog::DontConfirmOverwrite));
+        nullptr, caption, FileDialogStart(initialName, m_lastFolder), QtFileFilter(filter), nullptr,
+        QFileDialog::DontConfirmOverwrite));
 }
 
 QString QtPrompt::remember(const QString& chosen)

@@ -12,8 +12,10 @@ public:
     void message(const QString& caption, const QString& text, PromptIcon icon) override;
     bool askYesNo(const QString& caption, const QString& text) override;
     bool askOkCancel(const QString& caption, const QString& text, PromptIcon icon) override;
-    QString openFileName(const QString& filter, const QString& initialName) override;
-    QString saveFileName(const QString& filter, const QString& initialName) override;
+    QString openFileName(const QString& filter, const QString& initialName,
+                         const QString& caption = QString()) override;
+    QString saveFileName(const QString& filter, const QString& initialName,
+                         const QString& caption = QString()) override;
     bool chooseColor(TColor& color) override;
     bool choosePrinter(QPrinter& printer) override;
     void setUpPage(QPrinter& printer) override;

@@ -2,6 +2,9 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace korvex {
 
@@ -37,6 +40,7 @@ void StatusBar::setPanelText(int index, const QString& text)
     if (index < 0 || index >= kPanelCount)
         return;
     m_texts[index] = text;
+    refreshToolTip();
     scheduleRepaint();
 }
 
@@ -45,7 +49,53 @@ void StatusBar::setPanelWidth(int index, int width)
     if (index < 0 || index >= kPanelCount)
         return;
     m_widths[index] = width;
+    refreshToolTip();
     scheduleRepaint();
+}
+
+StatusBar::Widths StatusBar::WidthsShown(const Widths& wanted, int barWidth)
+{
+    Widths shown = wanted;
+    int missing = 0;
+    for (const int width : wanted)
+        missing += width;
+    missing -= barWidth;
+    for (int i = 0; i < kPanelCount - 1 && missing > 0; ++i) {
+        const int given = std::clamp(shown[i] - kNarrowestPanel, 0, missing);
+        shown[i] -= given;
+        missing -= given;
+    }
+    // The last panel takes the rest of the bar, as a status bar's last panel does.
+    int left = 0;
+    for (int i = 0; i < kPanelCount - 1; ++i)
+        left += shown[i];
+    shown[kPanelCount - 1] = std::max(shown[kPanelCount - 1], barWidth - left);
+    return shown;
+}
+
+int StatusBar::textRoom(int panelWidth) const
+{
+    // The text stands 3 pixels inside the panel's left edge and 4 inside its right one.
+    return panelWidth - 7;
+}
+
+QString StatusBar::shownText(int index) const
+{
+    if (index < 0 || index >= kPanelCount)
+        return {};
+    const int width = WidthsShown(m_widths, this->width())[index];
+    return fontMetrics().elidedText(m_texts[index], Qt::ElideRight, textRoom(width));
+}
+
+void StatusBar::refreshToolTip()
+{
+    // A shortened panel is read whole in the tooltip.
+    QStringList whole;
+    for (int i = 0; i < kPanelCount; ++i) {
+        if (!m_texts[i].isEmpty() && shownText(i) != m_texts[i])
+            whole << m_texts[i];
+    }
+    setToolTip(whole.join(QLatin1Char('\n')));
 }
 
 QString StatusBar::panelText(int index) const
@@ -62,11 +112,10 @@ void StatusBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QPalette& pal = palette();
+    const Widths widths = WidthsShown(m_widths, this->width());
     int left = 0;
     for (int i = 0; i < kPanelCount; ++i) {
-        // The last panel takes the rest of the bar, as a status bar's last panel does.
-        const int width =
-            i == kPanelCount - 1 ? std::max(m_widths[i], this->width() - left) : m_widths[i];
+        const int width = widths[i];
         const QRect panel(left, 0, width - 2, height());
         painter.setPen(pal.color(QPalette::Dark));
         painter.drawLine(panel.topLeft(), panel.topRight());
@@ -75,9 +124,15 @@ void StatusBar::paintEvent(QPaintEvent*)
         painter.drawLine(panel.bottomLeft(), panel.bottomRight());
         painter.drawLine(panel.topRight(), panel.bottomRight());
         painter.setPen(pal.color(QPalette::WindowText));
-        painter.drawText(panel.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, m_texts[i]);
-        left += m_widths[i];
+        painter.drawText(panel.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                         shownText(i));
+        left += width;
     }
+}
+
+void StatusBar::resizeEvent(QResizeEvent*)
+{
+    refreshToolTip();
 }
 
 void StatusBar::mousePressEvent(QMouseEvent* event)

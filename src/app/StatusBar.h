@@ -28,15 +28,29 @@ public:
     QString panelText(int index) const;
     int panelWidth(int index) const;
 
+    // The widths the panels are drawn with on a bar `barWidth` wide. While the three fit, each
+    // panel is as wide as set (the last takes the rest). When they do not, the details panel
+    // keeps its width and the unit panel, then the state panel, give up what is missing (down
+    // to kNarrowestPanel); their texts are then shortened with "…" and shown whole in the
+    // bar's tooltip.
+    using Widths = std::array<int, kPanelCount>;
+    static Widths WidthsShown(const Widths& wanted, int barWidth);
+    static constexpr int kNarrowestPanel = 24;
+    // The text a panel shows in its width: whole, or cut with "…" where it does not fit.
+    QString shownText(int index) const;
+
 signals:
     void clicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void scheduleRepaint();
+    void refreshToolTip();
+    int textRoom(int panelWidth) const;
 
     std::array<QString, kPanelCount> m_texts;
     QTimer m_repaint; // texts that change hundreds of times a second repaint a few times

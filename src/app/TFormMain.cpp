@@ -9,9 +9,11 @@
 #include "app/measurement/MeasurementRun.h"
 #include "app/measurement/SettingsCommands.h"
 #include "app/measurement/SettingsFileCommands.h"
+#include "app/measurement/UnsavedData.h"
+#include "app/measurement/WindowTitle.h"
 #include "core/TextFunctions.h"
-#include "files/SettingsSections.h"
 #include "files/FileIdentities.h"
+#include "files/SettingsSections.h"
 #include "files/TmyFile.h"
 #include "graphs/PaintBox.h"
 #include "graphs/TGraph_FFT.h"
@@ -207,7 +209,7 @@ void TFormMain::firstIdlePass()
 {
     m_state.firstIdle = false;
     loadDefaults();
-    titleRefresh(false);
+    showTitle();
     layOutGraphs();
     showGraphs();
     placeStatusBar();
@@ -297,18 +299,9 @@ void TFormMain::saveDefaults()
         m_message->ShowSettingsSaveError();
 }
 
-void TFormMain::titleWithFileName()
+void TFormMain::showTitle()
 {
-    setWindowTitle(ProgramCaption() + QStringLiteral(" : ") +
-                   FileNameOf(m_state.autoSave.DataFileName));
-}
-
-void TFormMain::titleRefresh(bool keep)
-{
-    if (m_state.autoSave.fSaveDataFile && !m_state.autoSave.DataFileName.isEmpty())
-        titleWithFileName();
-    else if (!keep)
-        setWindowTitle(ProgramCaption() + QStringLiteral(" : Untitled"));
+    setWindowTitle(MainWindowTitle(m_state));
 }
 
 void TFormMain::setBusySetEnabled(bool enabled)
@@ -329,8 +322,13 @@ void TFormMain::emptyReadouts()
     EditPeakdB->setText(none);
     EditPeakHz->setText(none);
     EditRMS->setText(none);
-    LabelRMS->setText(QStringLiteral("Vrms"));
+    // The units go back to the design texts with the numbers, so no "---" stands beside the
+    // unit of a value that is gone.
+    m_peakReadout.unit.clear();
+    for (QLabel* label : {LabelRMS, LabelPeakVolt})
+        label->setText(QStringLiteral("Vrms"));
     LabelRMS->adjustSize();
+    LabelPeakVolt->adjustSize();
 }
 
 void TFormMain::MenuFileExitClick()
@@ -354,9 +352,13 @@ void TFormMain::MenuDispSettingClick()
     activateWindow();
     if (m_state.dialogCancelled == 1)
         return;
+    // A new sample count drops unsaved data; Cancel to the question keeps the data and the
+    // settings as they were.
+    if (DropsUnsavedData(m_state, edited) && !MayDiscardUnsavedData(m_state))
+        return;
 
     const DisplaySettingsChange change = ApplyDisplaySettings(m_state, edited, *m_fft);
-    titleRefresh(true);
+    showTitle();
     layOutGraphs();
     if (change.dataDropped) {
         // The dropped data's readouts, statistics and metrics go with it.

@@ -205,8 +205,7 @@ private:
     void loadDefaults();
     void applyDefaultSettings(const SettingsRecords& records);
     void saveDefaults();
-    void titleRefresh(bool keep) override;
-    void titleWithFileName() override;
+    void showTitle() override;
     void setBusySetEnabled(bool enabled);
     void emptyReadouts() override;
 
@@ -221,6 +220,9 @@ private:
     void startMeasurement();
     void pollMeasurement();
     void showPeakTexts();
+    // One line up (direction 1) or down (-1); with Shift ten lines, with Ctrl to the next peak.
+    void stepPeakReadout(int direction, Qt::KeyboardModifiers modifiers);
+    static constexpr int32_t kLinesPerShiftStep = 10;
     void showRunningLook() override;
     void showIdleLook() override;
     void showEmptyResults() override;
@@ -231,7 +233,6 @@ private:
     void showPeakReadout() override;
     void showDecibelUnit();
     void showRmsReadout() override;
-    void showSavedFileName() override;
 
     // Printing (TFormMainPrint.cpp).
     QPrinter& printer();

@@ -134,7 +134,9 @@ void TFormMain::focusWindow()
 
 void TFormMain::showEmptyGraphs()
 {
-    m_graph->ClearGraphs();
+    // The axis texts follow what is left: the waveform's ranges and time span are those of
+    // the data still present, or the empty ones.
+    layOutGraphs();
     m_graph->CopyToScreen();
 }
 

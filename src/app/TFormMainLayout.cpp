@@ -9,11 +9,15 @@
 #include <QPalette>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 
 namespace korvex {
 namespace {
 
 constexpr int kReadoutPaddingTakenBack = 2;
+// A held peak button waits this long, then steps this often (about 30 lines a second).
+constexpr int kPeakRepeatDelayMs = 400;
+constexpr int kPeakRepeatIntervalMs = 33;
 
 QLabel* makeLabel(QWidget* parent, const QString& text, int left, int top)
 {
@@ -85,6 +89,14 @@ void TFormMain::buildControls()
     LabelPeakHz = makeLabel(GroupBox2, QStringLiteral("Hz"), 68, 76);
     PeakBackBtn = makeButton(GroupBox2, QStringLiteral("<<"), {16, 100, 40, 25});
     PeakFwdBtn = makeButton(GroupBox2, QStringLiteral(">>"), {60, 100, 40, 25});
+    // Held down, the buttons step on by themselves; a spectrum has up to 131071 lines.
+    for (QPushButton* button : {PeakBackBtn, PeakFwdBtn}) {
+        button->setAutoRepeat(true);
+        button->setAutoRepeatDelay(kPeakRepeatDelayMs);
+        button->setAutoRepeatInterval(kPeakRepeatIntervalMs);
+    }
+    PeakBackBtn->setToolTip(QStringLiteral("1本下の線へ (←)\nShift: 10本 / Ctrl: 前のピークへ"));
+    PeakFwdBtn->setToolTip(QStringLiteral("1本上の線へ (→)\nShift: 10本 / Ctrl: 次のピークへ"));
 
     // Above the readouts a running measurement shows how far it is, when it will end (the
     // date and time on a line of their own, so they fit the column) and, at once, that its
@@ -106,6 +118,19 @@ void TFormMain::buildControls()
     connect(PeakBackBtn, &QPushButton::clicked, this, &TFormMain::PeakBackBtnClick);
     connect(StatusBar1, &StatusBar::clicked, this, &TFormMain::StatusBar1Click);
     connect(PaintBox1, &PaintBox::mouseDown, this, &TFormMain::PaintBox1MouseDown);
+
+    // The arrow keys step the peak readout as the buttons do, with the same modifiers.
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier),
+          Qt::KeyboardModifiers(Qt::ControlModifier)}) {
+        for (const int direction : {-1, 1}) {
+            const QKeyCombination keys(modifiers, direction > 0 ? Qt::Key_Right : Qt::Key_Left);
+            auto* shortcut = new QShortcut(QKeySequence(keys), this);
+            shortcut->setAutoRepeat(true);
+            connect(shortcut, &QShortcut::activated, this,
+                    [this, direction, modifiers] { stepPeakReadout(direction, modifiers); });
+        }
+    }
 }
 
 void TFormMain::buildMenus()

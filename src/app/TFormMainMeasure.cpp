@@ -7,6 +7,7 @@
 #include "unit_link/RateTables.h"
 
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -78,13 +79,29 @@ void TFormMain::pollMeasurement()
 
 void TFormMain::PeakFwdBtnClick()
 {
-    if (m_state.dataPresent && m_graph->StepPeakForward(m_state.data, m_peakReadout))
-        showPeakTexts();
+    stepPeakReadout(1, QGuiApplication::keyboardModifiers());
 }
 
 void TFormMain::PeakBackBtnClick()
 {
-    if (m_state.dataPresent && m_graph->StepPeakBack(m_state.data, m_peakReadout))
+    stepPeakReadout(-1, QGuiApplication::keyboardModifiers());
+}
+
+void TFormMain::stepPeakReadout(int direction, Qt::KeyboardModifiers modifiers)
+{
+    // The keys work only while the buttons do: not during a measurement or a file command.
+    if (!m_state.dataPresent || !PeakFwdBtn->isEnabled())
+        return;
+    bool moved = false;
+    if (modifiers & Qt::ControlModifier)
+        moved = m_graph->StepToNextPeak(m_state.data, direction, m_peakReadout);
+    else if (modifiers & Qt::ShiftModifier)
+        moved = m_graph->StepPeakLines(m_state.data, direction * kLinesPerShiftStep, m_peakReadout);
+    else if (direction > 0)
+        moved = m_graph->StepPeakForward(m_state.data, m_peakReadout);
+    else
+        moved = m_graph->StepPeakBack(m_state.data, m_peakReadout);
+    if (moved)
         showPeakTexts();
 }
 
@@ -135,7 +152,7 @@ void TFormMain::showEmptyResults()
 void TFormMain::showStarted()
 {
     presentDataChanged(); // the previous data is gone
-    titleRefresh(true);
+    showTitle();
     showProgress(0, m_state.settings.DataCountMax);
     MeasureProgress->show();
     LabelMeasureEnd->show();
@@ -204,11 +221,6 @@ void TFormMain::showRmsReadout()
     setReadoutText(EditRMS, readout.number);
     LabelRMS->setText(readout.unit);
     LabelRMS->adjustSize();
-}
-
-void TFormMain::showSavedFileName()
-{
-    titleWithFileName();
 }
 
 } // namespace korvex

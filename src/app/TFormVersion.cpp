@@ -1,10 +1,12 @@
 #include "app/TFormVersion.h"
 
+#include "app/WindowPlacement.h"
 #include "core/ProgramVersion.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 namespace korvex {
 namespace {
@@ -67,9 +69,13 @@ QString TFormVersion::WebLine()
 
 void TFormVersion::showEvent(QShowEvent* event)
 {
-    // Centred over the main window.
-    if (const QWidget* owner = parentWidget())
-        move(owner->frameGeometry().center() - rect().center());
+    // Centred over the main window, and on the screen however near its edge that stands.
+    if (const QWidget* owner = parentWidget()) {
+        const QRect centred(owner->frameGeometry().center() - rect().center(), size());
+        const QScreen* screen = owner->screen();
+        move(screen ? KeepInside(centred, screen->availableGeometry()).topLeft()
+                    : centred.topLeft());
+    }
     QDialog::showEvent(event);
 }
 

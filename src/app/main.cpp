@@ -68,6 +68,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     InstallDesignFont();
+    InstallJapaneseQtTexts();
     QtPrompt prompt;
     installPrompt(&prompt);
     CloseWindowsOnTerminationSignal();

@@ -102,12 +102,12 @@ bool CliPrompt::askOkCancel(const QString& caption, const QString& text, PromptI
     return false;
 }
 
-QString CliPrompt::openFileName(const QString&, const QString&)
+QString CliPrompt::openFileName(const QString&, const QString&, const QString&)
 {
     return {};
 }
 
-QString CliPrompt::saveFileName(const QString&, const QString&)
+QString CliPrompt::saveFileName(const QString&, const QString&, const QString&)
 {
     return {};
 }

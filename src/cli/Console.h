@@ -19,8 +19,10 @@ public:
     void message(const QString& caption, const QString& text, PromptIcon icon) override;
     bool askYesNo(const QString& caption, const QString& text) override;
     bool askOkCancel(const QString& caption, const QString& text, PromptIcon icon) override;
-    QString openFileName(const QString& filter, const QString& initialName) override;
-    QString saveFileName(const QString& filter, const QString& initialName) override;
+    QString openFileName(const QString& filter, const QString& initialName,
+                         const QString& caption = QString()) override;
+    QString saveFileName(const QString& filter, const QString& initialName,
+                         const QString& caption = QString()) override;
 };
 
 // The status panels of a headless run: the texts are kept so the tool can report them.
@@ -51,7 +53,7 @@ public:
     void redraw() override {}
     void showPeakReadout() override {}
     void showRmsReadout() override {}
-    void showSavedFileName() override {}
+    void showTitle() override {}
 
     // Ends the progress line, if one was written.
     void finishProgress();

@@ -67,6 +67,11 @@ public:
     bool refPresent = false;
     bool dataSaved = false;
     bool resizePending = false;
+    // The data file that holds the present data set (saved, automatically saved or loaded);
+    // empty while the data is in no file. The title names it, and only it.
+    QString dataFileOfData;
+    // The data file the reference data set was read from, while one is present.
+    QString refFileOfData;
 
     int32_t meanCode = 0;
     float codeStdDev = 0.0f;

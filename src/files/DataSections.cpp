@@ -2,12 +2,17 @@
 
 #include "analysis/AnalysisSettings.h"
 #include "analysis/SpectrumStats.h"
+#include "core/FrequencyText.h"
+#include "core/TextFunctions.h"
 #include "files/FloatText.h"
 #include "files/LineReader.h"
 #include "files/NumberText.h"
 #include "files/PictureText.h"
 #include "files/TextWriter.h"
 
+#include <QByteArray>
+
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -122,8 +127,18 @@ void WriteFFTSection(TextWriter& out, const TMeasureData& data)
     out.floatLine("deltaF:", data.deltaF);
     out.reserveMore(static_cast<qsizetype>(lineCount) * kUsualSpectrumLineLength + 8);
     char line[kMaxSpectrumLineLength];
+    // Lines closer than 0.01 Hz need more than three decimals to keep their frequencies
+    // apart; every faster rate keeps the quick three-decimal writer.
+    const int decimals = FrequencyDecimals(static_cast<double>(data.deltaF));
     for (int32_t k = 1; k <= lineCount; ++k) {
-        char* end = WriteThousandths(line, LineFrequency(k, data.deltaF));
+        const double frequency = LineFrequency(k, data.deltaF);
+        char* end = line;
+        if (decimals == 3) {
+            end = WriteThousandths(line, frequency);
+        } else {
+            const QByteArray text = FormatPicture(frequency, decimals).toLatin1();
+            end = std::copy(text.cbegin(), text.cend(), line);
+        }
         std::memcpy(end, "Hz, ", 4);
         end = endLine(WriteFloatText(end + 4, data.spectrum[k]));
         out.append(line, end - line);

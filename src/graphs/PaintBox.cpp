@@ -22,6 +22,18 @@ void PaintBox::paintEvent(QPaintEvent* event)
     const qreal scale = painter.deviceTransform().m11();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, scale != std::round(scale));
     painter.drawImage(event->rect(), m_screen, event->rect());
+    if (m_markerX >= 0) {
+        painter.setPen(QPen(QColor(220, 0, 0), 1, Qt::DashLine));
+        painter.drawLine(m_markerX, 1, m_markerX, height() - 2);
+    }
+}
+
+void PaintBox::setMarker(int x)
+{
+    if (x == m_markerX)
+        return;
+    m_markerX = x;
+    update();
 }
 
 QImage& PaintBox::screen()

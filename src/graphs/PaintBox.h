@@ -20,6 +20,12 @@ public:
     QImage& screen();
     const QImage& screen() const { return m_screen; }
 
+    // A dashed vertical line at column x over the picture, marking the line the peak readout
+    // shows; -1 for none. It is drawn over the copy on screen, never into the picture, so it
+    // moves without a redraw and stays off the printed page.
+    void setMarker(int x);
+    int marker() const { return m_markerX; }
+
 signals:
     void mouseDown(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, int x, int y);
 
@@ -32,6 +38,7 @@ private:
     void matchScreenToSize();
 
     QImage m_screen;
+    int m_markerX = -1;
 };
 
 } // namespace korvex

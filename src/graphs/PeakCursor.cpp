@@ -29,6 +29,39 @@ bool PeakCursor::stepBack(int32_t binCount)
     return true;
 }
 
+bool PeakCursor::stepBy(int32_t lines, int32_t binCount)
+{
+    if (binCount < 2)
+        return false;
+    const int64_t target =
+        std::clamp<int64_t>(static_cast<int64_t>(m_cursorBin) + lines, 1, binCount - 1);
+    if (target == m_cursorBin)
+        return false;
+    m_cursorBin = static_cast<int32_t>(target);
+    return true;
+}
+
+bool PeakCursor::stepToPeak(const float* spectrum, int32_t binCount, int direction)
+{
+    if (binCount < 2 || spectrum == nullptr || direction == 0)
+        return false;
+    const int32_t last = binCount - 1;
+    const int32_t step = direction > 0 ? 1 : -1;
+    const int32_t start = std::clamp(m_cursorBin, 1, last);
+    float valley = spectrum[start];
+    for (int32_t k = start + step; k >= 1 && k <= last; k += step) {
+        const float level = spectrum[k];
+        valley = std::min(valley, level);
+        const bool aboveLower = k == 1 || level >= spectrum[k - 1];
+        const bool aboveUpper = k == last || level >= spectrum[k + 1];
+        if (aboveLower && aboveUpper && level > 0.0f && level >= kPeakExcursion * valley) {
+            m_cursorBin = k;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool PeakCursor::moveTo(int32_t bin, int32_t binCount)
 {
     if (bin < 0 || binCount < 2)

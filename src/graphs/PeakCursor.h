@@ -19,6 +19,18 @@ public:
     bool stepForward(int32_t binCount);
     // One line down; false at line 1.
     bool stepBack(int32_t binCount);
+    // `lines` lines up (positive) or down (negative), stopping at line 1 or n-1; false when
+    // nothing moves.
+    bool stepBy(int32_t lines, int32_t binCount);
+    // To the nearest peak above (direction > 0) or below (direction < 0) the cursor: a line
+    // at least as high as both neighbours that stands kPeakExcursion above the lowest line
+    // between it and the cursor, so the ripple of the noise floor is passed over. False
+    // (nothing moves) when there is none that way.
+    bool stepToPeak(const float* spectrum, int32_t binCount, int direction);
+
+    // How far a line must rise above the valley on the way to it to count as a peak: twice
+    // the amplitude, 6 dB.
+    static constexpr float kPeakExcursion = 2.0f;
     // Puts the cursor on a clicked line, clamped to 1 .. n-1; false for -1 (a click the axis
     // cannot map) or a spectrum without lines.
     bool moveTo(int32_t bin, int32_t binCount);

@@ -1,6 +1,7 @@
 #include "graphs/PeakReadoutText.h"
 
 #include "analysis/SpectrumStats.h"
+#include "core/FrequencyText.h"
 #include "core/TextFunctions.h"
 #include "graphs/SpectrumBins.h"
 #include "graphs/SpectrumDecibels.h"
@@ -36,7 +37,7 @@ TPeakReadout FormatPeakReadout(float amplitude, float decibels, int32_t bin, flo
     readout.volt = text.value;
     readout.unit = text.unit;
     readout.dB = FormatPicture(static_cast<double>(decibels), 2);
-    readout.hz = FormatPicture(LineFrequency(bin, deltaF), 3);
+    readout.hz = FormatFrequency(LineFrequency(bin, deltaF), static_cast<double>(deltaF));
     return readout;
 }
 
@@ -45,7 +46,8 @@ TPeakReadout LargestPeakReadout(const TMeasureData& data, const AnalysisSettings
     const SpectrumPeak peak = LargestPeak(data.spectrum, SpectrumBinCount(data));
     // The largest line is also the 0-dB amplitude of the relative scale.
     const DecibelConversion toDecibels(settings, peak.amplitude);
-    return FormatPeakReadout(peak.amplitude, toDecibels(peak.amplitude), peak.bin, data.deltaF);
+    return FormatPeakReadout(peak.amplitude, toDecibels.readoutLevel(peak.amplitude), peak.bin,
+                             data.deltaF);
 }
 
 } // namespace korvex

@@ -22,7 +22,7 @@ AmplitudeText FormatAmplitude(float volts);
 
 // The readout of spectrum bin k: its amplitude with unit, its decibel value with two
 // decimals and its frequency k * deltaF in Hz (the double product, as the FFT file writes it)
-// with three decimals.
+// with the decimals of FrequencyDecimals (three but for very narrow lines).
 TPeakReadout FormatPeakReadout(float amplitude, float decibels, int32_t bin, float deltaF);
 
 // The readout of the largest line of a record's spectrum (bins 1 .. n-1, the lowest bin

@@ -99,6 +99,27 @@ PrintedFrequencyTexts(const AnalysisSettings& settings, float scale, const Graph
     return texts;
 }
 
+std::vector<PrintedText> WithoutOverlaps(const std::vector<PrintedText>& texts,
+                                         const std::function<int32_t(const QString&)>& widthOf,
+                                         int32_t gap)
+{
+    if (texts.size() <= 2)
+        return texts;
+    const PrintedText& last = texts.back();
+    std::vector<PrintedText> kept{texts.front()};
+    int32_t edge = texts.front().topLeft.x() + widthOf(texts.front().text) + gap;
+    for (size_t i = 1; i + 1 < texts.size(); ++i) {
+        const PrintedText& text = texts[i];
+        const int32_t right = text.topLeft.x() + widthOf(text.text) + gap;
+        if (text.topLeft.x() >= edge && right <= last.topLeft.x()) {
+            kept.push_back(text);
+            edge = right;
+        }
+    }
+    kept.push_back(last);
+    return kept;
+}
+
 std::vector<PrintedText>
 PrintedDecibelTexts(const AnalysisSettings& settings, float scale, const GraphRect& graph,
                     const std::array<ScreenLabel, kDecibelLabelCount>& labels)

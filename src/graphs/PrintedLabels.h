@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace korvex {
@@ -54,6 +55,14 @@ int32_t PointsToPixels(int32_t points, int32_t dotsPerInch);
 std::vector<PrintedText>
 PrintedFrequencyTexts(const AnalysisSettings& settings, float scale, const GraphRect& graph,
                       const std::array<ScreenLabel, kFrequencyLabelCount>& labels);
+
+// The texts of one axis row, left to right, without those that would touch a neighbour when
+// written `widthOf` wide: the first and the last stay, a text between them goes when it would
+// come closer than `gap` to the text kept before it or to the last one. The screen labels'
+// sizes only estimate the printed texts, whose font is drawn at the printer's resolution.
+std::vector<PrintedText> WithoutOverlaps(const std::vector<PrintedText>& texts,
+                                         const std::function<int32_t(const QString&)>& widthOf,
+                                         int32_t gap);
 
 // Left of the spectrum, 2 scaled pixels away, each centred on its grid row, thinned out by
 // the scaled height of the top label as the screen thins them.

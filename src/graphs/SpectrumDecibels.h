@@ -29,6 +29,20 @@ public:
         return ratio > m_threshold ? decibelsOf(ratio) : m_floor;
     }
 
+    // The level of a line for the readout: like the curve, but a line below the axis reads
+    // its own level rather than the floor, as its amplitude beside it does. Only a line
+    // without a positive amplitude (or with no 0-dB amplitude to be relative to) reads Floor.
+    float readoutLevel(float amplitude) const
+    {
+        if (!(amplitude > 0.0f))
+            return m_floor;
+        if (m_absolute)
+            return decibelsOf(amplitude);
+        if (!(m_zeroDbAmplitude > 0.0f))
+            return m_floor;
+        return decibelsOf(amplitude / m_zeroDbAmplitude);
+    }
+
     float floor() const { return m_floor; }
 
 private:

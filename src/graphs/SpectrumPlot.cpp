@@ -92,4 +92,12 @@ void SpectrumPlot::drawCurve(QImage& bitmap, const std::vector<float>& decibels,
     renderer.drawSegments(bitmap, m_vertices.data(), count, color, mode, penWidth);
 }
 
+QRgb ReferenceCurveColorOnWhite(const AnalysisSettings& settings)
+{
+    const QRgb color = ToQRgb(settings.PenColorRefGraph);
+    if (settings.fLogGraph)
+        return color;
+    return qRgb(255 - qRed(color), 255 - qGreen(color), 255 - qBlue(color));
+}
+
 } // namespace korvex

@@ -57,4 +57,8 @@ private:
     float m_zeroDbAmplitude = 0.0f;
 };
 
+// The colour the reference spectrum shows on the white graph: its own on the logarithmic axis,
+// where it is masked in, its complement on the linear axis, where it is XORed.
+QRgb ReferenceCurveColorOnWhite(const AnalysisSettings& settings);
+
 } // namespace korvex

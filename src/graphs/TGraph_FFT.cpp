@@ -2,6 +2,7 @@
 
 #include "graphs/PaintBox.h"
 #include "graphs/PeakReadoutText.h"
+#include "graphs/SpectrumDecibels.h"
 #include "graphs/SpectrumGrid.h"
 #include "graphs/SpectrumLabels.h"
 #include "graphs/SpectrumScale.h"
@@ -171,6 +172,10 @@ void TGraph_FFT::UpdateScales()
         const TMeasureData& record = withData ? m_data : m_ref;
         m_wave.setCodeRange(CodeRangeOf(record));
         m_wave.setVoltRange(VoltRangeOf(record, removeMean));
+    } else {
+        // Without samples the labels show the empty ranges, not those of dropped data.
+        m_wave.setCodeRange(CodeRange{});
+        m_wave.setVoltRange(VoltRange{});
     }
 
     refreshFrequencyTexts();
@@ -223,6 +228,7 @@ void TGraph_FFT::ClearGraphs()
         painter.end();
         box->update();
     }
+    m_spectrumBox->setMarker(-1);
     m_spectrumBitmap.fill(Qt::white);
     DrawSpectrumGrid(m_spectrumBitmap, m_settings, m_renderer, kScreenPenWidth);
     if (m_settings.fWaveGraph) {
@@ -243,6 +249,8 @@ void TGraph_FFT::copyGraph(PaintBox& box, const QImage& bitmap)
     painter.drawImage(QPoint(1, 1), bitmap, QRect(0, 0, screen.width() - 2, screen.height() - 2));
     painter.end();
     box.update();
+    if (&box == m_spectrumBox)
+        placeMarker();
 }
 
 void TGraph_FFT::CopyToScreen()
@@ -280,10 +288,27 @@ void TGraph_FFT::DrawWaveWithRef()
     copyGraph(*m_waveBox, m_waveBitmap);
 }
 
-bool TGraph_FFT::fillReadout(const TMeasureData& data, int32_t bin, float amplitude,
-                             TPeakReadout& readout) const
+void TGraph_FFT::placeMarker()
 {
-    readout = FormatPeakReadout(amplitude, m_spectrum.decibels(bin), bin, data.deltaF);
+    const int32_t bin = m_cursor.cursorBin();
+    const SpectrumMapping mapping(SpectrumAxesOf(m_settings), m_spectrumBitmap.width(),
+                                  m_spectrumBitmap.height());
+    int x = -1;
+    if (bin >= 1 && bin < SpectrumBinCount(m_data) && mapping.axes().frequencyAxisValid()) {
+        const int32_t column = mapping.xOf(BinFrequency(bin, m_data.deltaF));
+        // The bitmap sits inside the box's one-pixel frame.
+        if (column >= 0 && column < m_spectrumBitmap.width())
+            x = column + 1;
+    }
+    m_spectrumBox->setMarker(x);
+}
+
+bool TGraph_FFT::fillReadout(const TMeasureData& data, int32_t bin, float amplitude,
+                             TPeakReadout& readout)
+{
+    placeMarker();
+    const DecibelConversion toDecibels(m_settings, m_spectrum.zeroDbAmplitude());
+    readout = FormatPeakReadout(amplitude, toDecibels.readoutLevel(amplitude), bin, data.deltaF);
     return true;
 }
 
@@ -304,6 +329,22 @@ bool TGraph_FFT::StepPeakForward(const TMeasureData& data, TPeakReadout& readout
 bool TGraph_FFT::StepPeakBack(const TMeasureData& data, TPeakReadout& readout)
 {
     if (!m_cursor.stepBack(SpectrumBinCount(data)))
+        return false;
+    const int32_t bin = m_cursor.cursorBin();
+    return fillReadout(data, bin, data.spectrum[bin], readout);
+}
+
+bool TGraph_FFT::StepPeakLines(const TMeasureData& data, int32_t lines, TPeakReadout& readout)
+{
+    if (!m_cursor.stepBy(lines, SpectrumBinCount(data)))
+        return false;
+    const int32_t bin = m_cursor.cursorBin();
+    return fillReadout(data, bin, data.spectrum[bin], readout);
+}
+
+bool TGraph_FFT::StepToNextPeak(const TMeasureData& data, int direction, TPeakReadout& readout)
+{
+    if (!m_cursor.stepToPeak(data.spectrum, SpectrumBinCount(data), direction))
         return false;
     const int32_t bin = m_cursor.cursorBin();
     return fillReadout(data, bin, data.spectrum[bin], readout);

@@ -86,6 +86,9 @@ public:
     bool ShowLargestPeak(const TMeasureData& data, TPeakReadout& readout);
     bool StepPeakForward(const TMeasureData& data, TPeakReadout& readout);
     bool StepPeakBack(const TMeasureData& data, TPeakReadout& readout);
+    // Several lines at once (negative: down), or to the next peak either way (PeakCursor).
+    bool StepPeakLines(const TMeasureData& data, int32_t lines, TPeakReadout& readout);
+    bool StepToNextPeak(const TMeasureData& data, int direction, TPeakReadout& readout);
     bool ShowBinReadout(int32_t bin, TPeakReadout& readout);
     // The line the peak readout shows.
     int32_t cursorBin() const { return m_cursor.cursorBin(); }
@@ -114,8 +117,9 @@ private:
     void placeSpectrumLabels();
     void placeWaveLabels();
     void showWaveGraph(bool shown);
-    bool fillReadout(const TMeasureData& data, int32_t bin, float amplitude,
-                     TPeakReadout& readout) const;
+    bool fillReadout(const TMeasureData& data, int32_t bin, float amplitude, TPeakReadout& readout);
+    // The marker of the readout's line on the spectrum box, while the measurement has lines.
+    void placeMarker();
     void copyGraph(PaintBox& box, const QImage& bitmap);
     static void resizeBitmap(QImage& bitmap, const PaintBox& box);
 

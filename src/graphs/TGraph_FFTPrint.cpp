@@ -65,8 +65,15 @@ void TGraph_FFT::PrintFreqLabels(QPainter& canvas, float scale, const GraphRect&
 {
     refreshFrequencyTexts();
     prepareCanvas(canvas, frequencyLabel(0)->font());
-    writeTexts(canvas, PrintedFrequencyTexts(m_settings, scale, graph,
-                                             screenLabels<kFrequencyLabelCount>(&m_labels[0])));
+    const QFontMetrics metrics = canvas.fontMetrics();
+    const auto widthOf = [&metrics](const QString& text) {
+        return static_cast<int32_t>(metrics.horizontalAdvance(text));
+    };
+    // At least a space between two texts, as on the screen.
+    writeTexts(canvas, WithoutOverlaps(
+                           PrintedFrequencyTexts(m_settings, scale, graph,
+                                                 screenLabels<kFrequencyLabelCount>(&m_labels[0])),
+                           widthOf, widthOf(QStringLiteral(" "))));
 }
 
 void TGraph_FFT::PrintDBLabels(QPainter& canvas, float scale, const GraphRect& graph)

@@ -124,7 +124,12 @@ float CodeToMicrovolts(int32_t code)
 
 float CodeSpanToMicrovolts(int64_t span)
 {
-    return static_cast<float>(static_cast<double>(span) * kFullScaleMicrovolts / kFullScaleCodes);
+    return CodeAmountToMicrovolts(static_cast<double>(span));
+}
+
+float CodeAmountToMicrovolts(double codes)
+{
+    return static_cast<float>(codes * kFullScaleMicrovolts / kFullScaleCodes);
 }
 
 VerticalMapping::VerticalMapping(float max, float min, int32_t height)

@@ -57,6 +57,8 @@ float MeasurementTimeSpan(const AdUnitSettings& adSettings, const AnalysisSettin
 // lie up to 2^32 apart.
 float CodeToMicrovolts(int32_t code);
 float CodeSpanToMicrovolts(int64_t span);
+// Any number of codes, whole or not (a standard deviation), in microvolts.
+float CodeAmountToMicrovolts(double codes);
 
 // Vertical placement of samples in a bitmap of height Hb: the range fills the middle two
 // thirds, its maximum at Hb/6 and its minimum at 5Hb/6. A range of zero height (all samples

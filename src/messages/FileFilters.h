@@ -36,4 +36,39 @@ inline QString FftFilePattern()
     return QStringLiteral("*.FFT");
 }
 
+// The file dialogs' own captions, one for each command, so that a dialog says what its file
+// is for.
+inline QString DataLoadCaption()
+{
+    return QStringLiteral("データファイルを開く");
+}
+inline QString ReferenceLoadCaption()
+{
+    return QStringLiteral("参照データファイルを開く");
+}
+inline QString DataSaveCaption()
+{
+    return QStringLiteral("データを保存");
+}
+inline QString NewFileCaption()
+{
+    return QStringLiteral("新規ファイル (次の計測データの保存先)");
+}
+inline QString AutoSaveFileCaption()
+{
+    return QStringLiteral("自動保存するデータファイル");
+}
+inline QString SettingsLoadCaption()
+{
+    return QStringLiteral("設定ファイルを開く");
+}
+inline QString SettingsSaveCaption()
+{
+    return QStringLiteral("設定ファイルを保存");
+}
+inline QString FftExportCaption()
+{
+    return QStringLiteral("FFT結果出力");
+}
+
 } // namespace korvex

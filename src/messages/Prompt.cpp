@@ -22,8 +22,8 @@ public:
         message(caption, text, icon);
         return false;
     }
-    QString openFileName(const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&) override { return {}; }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
 };
 
 ConsolePrompt g_consolePrompt;

@@ -36,9 +36,11 @@ public:
     // A confirmation with OK and Cancel; true for OK.
     virtual bool askOkCancel(const QString& caption, const QString& text, PromptIcon icon) = 0;
     // A file to open or to save, filter in the "description|pattern" form; an empty text
-    // when the user cancels.
-    virtual QString openFileName(const QString& filter, const QString& initialName) = 0;
-    virtual QString saveFileName(const QString& filter, const QString& initialName) = 0;
+    // when the user cancels. `caption` is the dialog's title, saying what the file is for.
+    virtual QString openFileName(const QString& filter, const QString& initialName,
+                                 const QString& caption = QString()) = 0;
+    virtual QString saveFileName(const QString& filter, const QString& initialName,
+                                 const QString& caption = QString()) = 0;
     // A colour from the colour dialog, which opens on `color`; on OK the choice is written
     // there and the answer is true. Cancel leaves `color` as it was. A prompt without a
     // screen cancels.

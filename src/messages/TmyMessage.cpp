@@ -44,6 +44,11 @@ void TmyMessage::ShowDataSaveError() const
     showError(QStringLiteral("データ保存できませんでした"));
 }
 
+void TmyMessage::ShowDataSaveError(const QString& path, const QString& reason) const
+{
+    showError(withFileAndReason(QStringLiteral("データ保存できませんでした"), path, reason));
+}
+
 void TmyMessage::ShowDataFileInvalid() const
 {
     showError(QStringLiteral("データファイルの内容が正しくありませんでした"));
@@ -52,6 +57,11 @@ void TmyMessage::ShowDataFileInvalid() const
 void TmyMessage::ShowFftSaveError() const
 {
     showError(QStringLiteral("FFTデータ保存できませんでした"));
+}
+
+void TmyMessage::ShowFftSaveError(const QString& path, const QString& reason) const
+{
+    showError(withFileAndReason(QStringLiteral("FFTデータ保存できませんでした"), path, reason));
 }
 
 void TmyMessage::ShowSettingsFileInvalid() const
@@ -72,6 +82,12 @@ void TmyMessage::ShowInputLevelWarning() const
 void TmyMessage::ShowPrintError() const
 {
     showError(QStringLiteral("印刷できませんでした"));
+}
+
+QString TmyMessage::withFileAndReason(const QString& text, const QString& path,
+                                      const QString& reason)
+{
+    return text + QLatin1Char('\n') + path + QLatin1Char('\n') + reason;
 }
 
 void TmyMessage::showError(const QString& text) const

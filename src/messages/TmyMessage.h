@@ -20,8 +20,11 @@ public:
     void ShowDeviceNoResponse() const;
     void ShowSettingsSaveError() const;
     void ShowDataSaveError() const;
+    // The same, naming the file and why it could not be written, each on a line of its own.
+    void ShowDataSaveError(const QString& path, const QString& reason) const;
     void ShowDataFileInvalid() const;
     void ShowFftSaveError() const;
+    void ShowFftSaveError(const QString& path, const QString& reason) const;
     void ShowSettingsFileInvalid() const;
     void ShowNoData() const;
     void ShowInputLevelWarning() const;
@@ -29,6 +32,8 @@ public:
     void ShowPrintError() const;
 
 private:
+    static QString withFileAndReason(const QString& text, const QString& path,
+                                     const QString& reason);
     void showError(const QString& text) const;
     void showWarning(const QString& text) const;
 

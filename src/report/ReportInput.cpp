@@ -1,8 +1,11 @@
 #include "report/ReportInput.h"
 
+#include "core/FrequencyText.h"
 #include "core/MeasureState.h"
 #include "core/TextFunctions.h"
 #include "unit_link/RateTables.h"
+
+#include <algorithm>
 
 namespace korvex {
 namespace {
@@ -33,12 +36,14 @@ ReportInput ReportInputOf(const TMeasureState& state, const TPeakReadout& peak)
     ReportInput input;
     input.dataCount = state.data.ad_dnum;
     input.rateText = RateName(state.data.spsSel, state.data.sinc3);
-    input.resolutionText =
-        FormatPicture(static_cast<double>(state.data.deltaF), 3) + QStringLiteral("Hz");
+    const auto step = static_cast<double>(state.data.deltaF);
+    input.resolutionText = FormatFrequency(step, step) + QStringLiteral("Hz");
     input.settings = state.settings;
     input.autoSave = state.autoSave;
     input.peak = peak;
     input.withReference = state.refPresent;
+    if (state.refPresent)
+        input.referenceFile = state.refFileOfData;
     return input;
 }
 
@@ -63,6 +68,60 @@ std::array<QString, kReportLineCount> ReportTextLines(const ReportInput& input)
         QStringLiteral("測定：") + input.autoSave.StartDateTime,
         QStringLiteral("ファイル名：") + input.autoSave.DataFileName,
     };
+}
+
+QString ReportReferenceLine(const ReportInput& input)
+{
+    if (!input.withReference)
+        return {};
+    return QStringLiteral("参照データ：") + input.referenceFile;
+}
+
+WrappedText WrapReportLine(const QString& line,
+                           const std::function<int32_t(const QString&)>& widthOf, int32_t maxWidth)
+{
+    WrappedText wrapped;
+    if (widthOf(line) <= maxWidth) {
+        wrapped.lines << line;
+        return wrapped;
+    }
+    const qsizetype labelEnd = line.indexOf(QChar(0xFF1A)) + 1; // after the full-width "："
+    const QString label = line.left(labelEnd);
+    wrapped.indent = labelEnd > 0 ? widthOf(label) : 0;
+    // Each piece a folder with its "/", the file name last.
+    QStringList pieces;
+    qsizetype from = labelEnd;
+    while (from < line.size()) {
+        const qsizetype slash = line.indexOf(QLatin1Char('/'), from);
+        const qsizetype end = slash < 0 ? line.size() : slash + 1;
+        pieces << line.mid(from, end - from);
+        from = end;
+    }
+    QString current = label;
+    int32_t room = maxWidth;
+    const auto startLine = [&] {
+        wrapped.lines << current;
+        current.clear();
+        room = std::max<int32_t>(1, maxWidth - wrapped.indent);
+    };
+    for (QString piece : pieces) {
+        if (!current.isEmpty() && widthOf(current + piece) > room &&
+            widthOf(piece) <= maxWidth - wrapped.indent)
+            startLine();
+        // A name wider than a whole line is cut where it must be.
+        while (widthOf(current + piece) > room && piece.size() > 1) {
+            qsizetype fits = 1;
+            while (fits < piece.size() && widthOf(current + piece.left(fits + 1)) <= room)
+                ++fits;
+            current += piece.left(fits);
+            piece.remove(0, fits);
+            startLine();
+        }
+        current += piece;
+    }
+    if (!current.isEmpty())
+        wrapped.lines << current;
+    return wrapped;
 }
 
 } // namespace korvex

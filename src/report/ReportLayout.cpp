@@ -44,6 +44,8 @@ ReportLayout LayOutReport(const PageMetrics& page, bool withWave)
         layout.text =
             QPoint(layout.left + x(kTextGapMm), layout.top + layout.blockHeight + y(kTextGapMm));
 
+    layout.textRight = x(page.printableWidthMm - kMarginMm);
+
     layout.graphX = layout.left + x(kAxisTextMm);
     layout.graphWidth = layout.blockWidth - x(kAxisTextMm);
     const int32_t right = layout.graphX + layout.graphWidth;

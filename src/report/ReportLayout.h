@@ -34,6 +34,8 @@ struct ReportLayout
     GraphRect wave;          // only with the waveform shown
     GraphRect spectrum;
     QPoint text; // top-left corner of the first text line
+    // The text block's lines end left of this, the right margin as wide as the left one.
+    int32_t textRight = 0;
 };
 
 // Millimetres as printer pixels: round(mm / 25.4 * dots per inch).

@@ -1,7 +1,9 @@
 #include "report/TmyPrint.h"
 
+#include "graphs/SpectrumPlot.h"
 #include "graphs/TGraph_FFT.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPagedPaintDevice>
@@ -108,11 +110,28 @@ void TmyPrint::writeTextBlock(QPainter& canvas, const ReportLayout& layout,
     canvas.setFont(font);
     const int32_t step =
         std::abs(static_cast<int32_t>(std::lround(static_cast<double>(kLineSpacing) * fontHeight)));
-    const QPoint toBaseline(0, canvas.fontMetrics().ascent());
+    const QFontMetrics metrics = canvas.fontMetrics();
+    const QPoint toBaseline(0, metrics.ascent());
+    const auto widthOf = [&metrics](const QString& text) {
+        return static_cast<int32_t>(metrics.horizontalAdvance(text));
+    };
+    const int32_t room = layout.textRight - layout.text.x();
     QPoint at = layout.text;
-    for (const QString& line : ReportTextLines(input)) {
-        canvas.drawText(at + toBaseline, line);
-        at.ry() += step;
+    // A line too long for the page (a deep data file path) goes on under its label.
+    const auto write = [&](const QString& line) {
+        const WrappedText wrapped = WrapReportLine(line, widthOf, room);
+        for (qsizetype i = 0; i < wrapped.lines.size(); ++i) {
+            canvas.drawText(at + toBaseline + QPoint(i == 0 ? 0 : wrapped.indent, 0),
+                            wrapped.lines[i]);
+            at.ry() += step;
+        }
+    };
+    for (const QString& line : ReportTextLines(input))
+        write(line);
+    const QString reference = ReportReferenceLine(input);
+    if (!reference.isEmpty()) {
+        canvas.setPen(QColor(ReferenceCurveColorOnWhite(input.settings)));
+        write(reference);
     }
 }
 

@@ -47,7 +47,8 @@ TEST_F(DataFileMenu, LoadingASavedMeasurementRestoresTheWindowPixelForPixel)
     prompt.answerFileName(folder.path(QStringLiteral("next")));
     window->MenuFileNew->trigger();
     EXPECT_FALSE(window->state().dataPresent);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : next.DTA"));
+    // With automatic saving off nothing will be written to next.DTA: the title names no file.
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : Untitled"));
     EXPECT_EQ(PixelsOf(spectrumImage(), kRed), 0);
     EXPECT_EQ(window->EditRMS->text(), QStringLiteral("---"));
     EXPECT_FALSE(picture().client == measured.client);
@@ -57,7 +58,9 @@ TEST_F(DataFileMenu, LoadingASavedMeasurementRestoresTheWindowPixelForPixel)
     const auto& dialog = prompt.shown().back();
     EXPECT_EQ(dialog.kind, QStringLiteral("open"));
     EXPECT_EQ(dialog.caption, kDataFilter);
-    EXPECT_EQ(dialog.text, folder.path(QStringLiteral("next.DTA")));
+    EXPECT_EQ(dialog.dialogTitle, QStringLiteral("データファイルを開く"));
+    // next.DTA does not exist: the dialog opens in its folder instead of offering it.
+    EXPECT_EQ(dialog.text, folder.root() + QLatin1Char('/'));
 
     const TMeasureState& s = window->state();
     EXPECT_TRUE(s.dataPresent);
@@ -128,7 +131,7 @@ TEST_F(DataFileMenu, SavingOverAFileAsksAndNoSavesNothing)
     EXPECT_EQ(folder.read(QStringLiteral("other.DTA")), other);
     EXPECT_FALSE(window->state().dataSaved);
     EXPECT_TRUE(window->state().autoSave.DataFileName.isEmpty());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : Untitled"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("*Korvex : Untitled"));
 
     // Still unsaved, so a new file asks before it is discarded.
     window->MenuFileNew->trigger();
@@ -155,10 +158,17 @@ TEST_F(DataFileMenu, WriteFailuresAreReportedAndNothingIsLost)
         prompt.answerFileName(folder.path(QStringLiteral("run.FFT")));
         window->MenuTextSave->trigger();
     }
-    EXPECT_EQ(prompt.texts().filter(QStringLiteral("できませんでした")),
-              (QStringList{QStringLiteral("データ保存できませんでした"),
-                           QStringLiteral("FFTデータ保存できませんでした")}));
+    const QString writeError =
+        QStringLiteral("書き込み中にエラーが起きました (ディスクの空き容量などを確認してください)");
+    EXPECT_EQ(
+        prompt.texts().filter(QStringLiteral("できませんでした")),
+        (QStringList{QStringLiteral("データ保存できませんでした\n") +
+                         folder.path(QStringLiteral("run.DTA")) + QLatin1Char('\n') + writeError,
+                     QStringLiteral("FFTデータ保存できませんでした\n") +
+                         folder.path(QStringLiteral("run.FFT")) + QLatin1Char('\n') + writeError}));
     EXPECT_EQ(prompt.shown().back().icon, PromptIcon::Error);
+    // The failed export leaves the data file in use where it was.
+    EXPECT_EQ(window->state().autoSave.DataFileName, folder.path(QStringLiteral("run.DTA")));
     // The old file is whole, the data is still shown and still counts as unsaved.
     EXPECT_EQ(folder.read(QStringLiteral("run.DTA")), stored);
     EXPECT_FALSE(QFileInfo::exists(folder.path(QStringLiteral("run.FFT"))));
@@ -168,11 +178,18 @@ TEST_F(DataFileMenu, WriteFailuresAreReportedAndNothingIsLost)
     EXPECT_TRUE(window->MeasureStartBtn->isEnabled());
 
     prompt.clear();
+    window->state().dataSaved = true; // the data is in run.DTA
     saveAs(folder.path(QStringLiteral("no such folder/run")));
-    EXPECT_EQ(prompt.texts().last(), QStringLiteral("データ保存できませんでした"));
-    // The chosen name is the data file in use even though the write failed.
-    EXPECT_EQ(window->state().autoSave.DataFileName,
-              folder.path(QStringLiteral("no such folder/run.DTA")));
+    EXPECT_EQ(prompt.texts().last(), QStringLiteral("データ保存できませんでした\n") +
+                                         folder.path(QStringLiteral("no such folder/run.DTA")) +
+                                         QStringLiteral("\nフォルダ ") +
+                                         folder.path(QStringLiteral("no such folder")) +
+                                         QStringLiteral(" がありません"));
+    // A failed save changes neither the data file in use (so later automatic saves and the
+    // settings file written at exit keep the good one) nor the title.
+    EXPECT_EQ(window->state().autoSave.DataFileName, folder.path(QStringLiteral("run.DTA")));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : run.DTA"));
+    EXPECT_TRUE(window->state().dataSaved);
 }
 
 TEST_F(DataFileMenu, WritesIntoAReadOnlyFolderFailWithTheirMessages)
@@ -192,15 +209,19 @@ TEST_F(DataFileMenu, WritesIntoAReadOnlyFolderFailWithTheirMessages)
         answerAndTrigger(readOnly + QStringLiteral("/run.FFT"), window->MenuTextSave);
         answerAndTrigger(readOnly + QStringLiteral("/setup"), window->MenuSaveSettingFile);
     }
+    const QString noPermission =
+        QStringLiteral("\nフォルダ ") + readOnly + QStringLiteral(" に書き込む権限がありません");
     EXPECT_EQ(prompt.texts().filter(QStringLiteral("できませんでした")),
-              (QStringList{QStringLiteral("データ保存できませんでした"),
-                           QStringLiteral("FFTデータ保存できませんでした"),
+              (QStringList{QStringLiteral("データ保存できませんでした\n") + readOnly +
+                               QStringLiteral("/run.DTA") + noPermission,
+                           QStringLiteral("FFTデータ保存できませんでした\n") + readOnly +
+                               QStringLiteral("/run.FFT") + noPermission,
                            QStringLiteral("初期設定ファイルを保存できませんでした")}));
     EXPECT_TRUE(QDir(readOnly).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(window->state().dataPresent);
     EXPECT_FALSE(window->state().dataSaved);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : Untitled"));
-    EXPECT_EQ(window->state().autoSave.DataFileName, readOnly + QStringLiteral("/run.DTA"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("*Korvex : Untitled"));
+    EXPECT_TRUE(window->state().autoSave.DataFileName.isEmpty());
 }
 
 TEST_F(DataFileMenu, SavingOrExportingWithoutDataSaysSo)

@@ -136,17 +136,33 @@ TEST_F(DisplaySettingsMenu, ACountChangeDropsUnsavedDataAndKeepsSavedData)
 {
     measure();
     const QRgb red = qRgb(0xFF, 0, 0);
-    useDialog([](TFormFFTSetting& d) {
+    const auto chooseFirstCount = [](TFormFFTSetting& d) {
         d.ComboBoxDNum->setCurrentIndex(0);
         d.SetBtn->click();
-    });
+    };
+    // Cancel to the question keeps the data and every setting as they were.
+    useDialog(chooseFirstCount);
+    ASSERT_EQ(prompt.shown().size(), 1u);
+    EXPECT_EQ(prompt.shown()[0].kind, QStringLiteral("okcancel"));
+    EXPECT_EQ(prompt.shown()[0].text,
+              QStringLiteral("データを保存していませんが、破棄してもいいですか？"));
+    EXPECT_TRUE(window->state().dataPresent);
+    EXPECT_EQ(window->state().settings.DataCountMax, 4096);
+    EXPECT_GT(test::PixelsOf(window->PaintBox1->screen(), red), 100);
+
+    prompt.answerYes(true);
+    useDialog(chooseFirstCount);
     EXPECT_FALSE(window->state().dataPresent);
     EXPECT_EQ(window->state().data.ad_dnum, 0);
     EXPECT_EQ(window->state().settings.DataCountMax, 1024);
     EXPECT_EQ(test::PixelsOf(window->PaintBox1->screen(), red), 0);
     EXPECT_EQ(window->EditPeakVolt->text(), QStringLiteral("---"));
     EXPECT_EQ(window->EditRMS->text(), QStringLiteral("---"));
+    // No unit of a value that is gone stays beside the empty readouts.
+    EXPECT_EQ(window->LabelPeakVolt->text(), QStringLiteral("Vrms"));
+    EXPECT_EQ(window->LabelRMS->text(), QStringLiteral("Vrms"));
     EXPECT_TRUE(panel(2).isEmpty());
+    prompt.clear();
 
     measure(); // 4096 samples again
     window->state().dataSaved = true;
@@ -160,6 +176,7 @@ TEST_F(DisplaySettingsMenu, ACountChangeDropsUnsavedDataAndKeepsSavedData)
     EXPECT_EQ(window->state().settings.DataCountMax, 262144);
     EXPECT_GT(test::PixelsOf(window->PaintBox1->screen(), red), 100);
     EXPECT_EQ(window->EditRMS->text(), rms);
+    EXPECT_TRUE(prompt.shown().empty()); // saved data is not asked about
 }
 
 TEST_F(DisplaySettingsMenu, DroppedDataLeavesTheMetricsWindow)
@@ -171,6 +188,7 @@ TEST_F(DisplaySettingsMenu, DroppedDataLeavesTheMetricsWindow)
     ASSERT_FALSE(metrics->LabelValues.empty());
     const QString measured = metrics->LabelValues[0]->text();
 
+    prompt.answerYes(true);
     useDialog([](TFormFFTSetting& d) {
         d.ComboBoxDNum->setCurrentIndex(0);
         d.SetBtn->click();

@@ -131,7 +131,8 @@ TEST_F(MeasurementRunTest, AFastestRateRunShowsItsResults)
 
     EXPECT_EQ(window->MeasureStartBtn->text(), QStringLiteral("計測開始"));
     EXPECT_TRUE(window->PeakFwdBtn->isEnabled());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : Untitled"));
+    // The data is in no file: the title marks it unsaved.
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("*Korvex : Untitled"));
     EXPECT_EQ(panel(*window, 0), QStringLiteral("KVX2200M/ V1.02/ 31250sps"));
     EXPECT_EQ(panel(*window, 1), QStringLiteral("計測終了しました"));
     EXPECT_TRUE(panel(*window, 2).startsWith(QStringLiteral("最大値：")))
@@ -158,8 +159,11 @@ TEST_F(MeasurementRunTest, ASlowRateRunTakesOneRecordPerPoll)
     EXPECT_FLOAT_EQ(s.data.deltaF, 1000.0f / (800.0f * 1024.0f));
     EXPECT_EQ(panel(*window, 0), QStringLiteral("KVX2200M/ V1.02/ 1.25sps"));
     window->StatusBar1Click();
+    // Lines 0.00122 Hz apart: three decimals would not tell them apart.
     EXPECT_EQ(panel(*window, 2),
-              QStringLiteral("Δｆ= 0.001Hz / 絶対値[dBV] 表示 / 窓関数=ハニング窓"));
+              QStringLiteral("Δｆ= 0.0012Hz / 絶対値[dBV] 表示 / 窓関数=ハニング窓"));
+    // The readout's frequency and the FFT file's lines carry as many decimals.
+    EXPECT_EQ(window->EditPeakHz->text().section(QLatin1Char('.'), 1).size(), 4);
 }
 
 TEST_F(MeasurementRunTest, ProgressIsShownWhileRunning)
@@ -228,12 +232,20 @@ TEST_F(MeasurementRunTest, AFailedAutomaticSaveKeepsTheDataShownAndSaysSo)
 {
     auto window = openWindow(driver);
     window->state().autoSave.fSaveDataFile = 1;
-    window->state().autoSave.DataFileName = folder.path(QStringLiteral("missing/run.DTA"));
+    const QString target = folder.path(QStringLiteral("missing/run.DTA"));
+    window->state().autoSave.DataFileName = target;
     window->MeasureStartBtn->click();
     ASSERT_TRUE(waitUntilIdle(*window));
     EXPECT_TRUE(window->state().dataPresent);
     EXPECT_FALSE(window->state().dataSaved);
-    EXPECT_EQ(prompt.texts(), QStringList{QStringLiteral("データ保存できませんでした")});
+    // The box names the file and why it could not be written; the title names no file.
+    EXPECT_EQ(prompt.texts(),
+              QStringList{QStringLiteral("データ保存できませんでした\n") + target +
+                          QStringLiteral("\nフォルダ ") + folder.path(QStringLiteral("missing")) +
+                          QStringLiteral(" がありません")});
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("*Korvex : Untitled"));
+    // The chosen name stays for the next run, which asks nothing new of the settings.
+    EXPECT_EQ(window->state().autoSave.DataFileName, target);
 }
 
 struct StartFailure

@@ -50,10 +50,12 @@ TEST_F(NewFileAndExport, ANewFileNamesTheNextSaveAndEmptiesTheWindow)
         EXPECT_EQ(prompt.shown()[0].kind, QStringLiteral("save"));
         EXPECT_EQ(prompt.shown()[0].caption, QStringLiteral("Data files (*.DTA)|*.DTA"));
         EXPECT_EQ(prompt.shown()[0].text, offered);
+        EXPECT_EQ(prompt.shown()[0].dialogTitle,
+                  QStringLiteral("新規ファイル (次の計測データの保存先)"));
         const QString chosen = folder.path(QString::fromUtf8(c.chosen));
         EXPECT_EQ(window->state().autoSave.DataFileName, chosen);
-        EXPECT_EQ(window->windowTitle(),
-                  QStringLiteral("Korvex : ") + QFileInfo(chosen).fileName());
+        // Automatic saving is off: nothing will go to the chosen file, so no title names it.
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : Untitled"));
         EXPECT_FALSE(QFileInfo::exists(chosen)); // nothing is written
         offered = chosen;
     }
@@ -71,10 +73,14 @@ TEST_F(NewFileAndExport, ANewFileNamesTheNextSaveAndEmptiesTheWindow)
     EXPECT_TRUE(panel(1).isEmpty());
     EXPECT_TRUE(panel(2).isEmpty());
     EXPECT_FALSE(panel(0).isEmpty()); // the unit's identity stays
-    // The next measurement is saved under the new name.
+    // The next measurement is saved under the new name, which the title then shows.
     window->state().autoSave.fSaveDataFile = 1;
     measure();
     EXPECT_TRUE(QFileInfo::exists(folder.path(QStringLiteral("after.DTA"))));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : after.DTA"));
+    // With automatic saving on, a new file names the file the next measurement goes to.
+    newFile(folder.path(QStringLiteral("then")));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : then.DTA"));
 }
 
 TEST_F(NewFileAndExport, ANewFileAsksBeforeUnsavedDataIsDiscarded)
@@ -116,6 +122,8 @@ TEST_F(NewFileAndExport, WithAutomaticSavingOnlyDataTheSaveMissedIsAskedAbout)
         prompt.clear();
         measure();
         EXPECT_FALSE(window->state().dataSaved) << target.toStdString();
+        // The title names no file the data is not in.
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("*Korvex : Untitled"));
         newFile(folder.path(QStringLiteral("next")));
         EXPECT_TRUE(asked()) << target.toStdString();
         EXPECT_TRUE(window->state().dataPresent);
@@ -197,6 +205,7 @@ TEST_F(NewFileAndExport, TheExportWritesTheSpectrumAndTheDataFileFollowsIt)
     exportFft(folder.path(QStringLiteral("a.b.FFT")));
     ASSERT_EQ(prompt.shown().size(), 1u);
     EXPECT_EQ(prompt.shown()[0].caption, QStringLiteral("FFTファイル (*.FFT)|*.FFT"));
+    EXPECT_EQ(prompt.shown()[0].dialogTitle, QStringLiteral("FFT結果出力"));
     EXPECT_EQ(prompt.shown()[0].text, QStringLiteral("*.FFT"));
     const QByteArray table = folder.read(QStringLiteral("a.b.FFT"));
     EXPECT_TRUE(table.startsWith("DataFile:Korvex_FFT\r\n"));
@@ -204,7 +213,12 @@ TEST_F(NewFileAndExport, TheExportWritesTheSpectrumAndTheDataFileFollowsIt)
         "\r\nDataFileName:" + folder.path(QStringLiteral("a.b.FFT")).toUtf8() + "\r\n"));
     EXPECT_TRUE(table.contains("\r\nfftnum:2047\r\n"));
     EXPECT_EQ(window->state().autoSave.DataFileName, folder.path(QStringLiteral("a.DTA")));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : Untitled")); // not refreshed
+    // The title names no file: the data is in none, a.DTA included.
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("*Korvex : Untitled"));
+    // The open dialog does not offer a.DTA, which does not exist, but its folder.
+    prompt.answerFileName(QString());
+    window->MenuDataLoad->trigger();
+    EXPECT_EQ(prompt.shown().back().text, folder.root() + QLatin1Char('/'));
 
     // Dots in the folder do not move the data file elsewhere.
     QDir(folder.root()).mkdir(QStringLiteral("first.last"));

@@ -93,11 +93,21 @@ TEST_F(OpenFile, ASettingsFileOpensAsTheSettingsLoadDoesInAnyCase)
     window->state().settings.whichWindowFunc = 0;
     prompt.clear();
 
+    // The unsaved measurement goes only when the user agrees.
     window->openFile(folder.path(QStringLiteral("setup.PRF")));
-    EXPECT_TRUE(prompt.shown().empty());
+    EXPECT_EQ(prompt.texts(),
+              QStringList{QStringLiteral("データを保存していませんが、破棄してもいいですか？")});
+    EXPECT_EQ(window->state().settings.whichWindowFunc, 0);
+    EXPECT_TRUE(window->state().dataPresent);
+
+    prompt.clear();
+    prompt.answerYes(true);
+    window->openFile(folder.path(QStringLiteral("setup.PRF")));
+    EXPECT_EQ(prompt.shown().size(), 1u);
     EXPECT_EQ(window->state().settings.whichWindowFunc, 3);
     EXPECT_FALSE(window->state().dataPresent);
 
+    prompt.clear();
     window->openFile(folder.write(QStringLiteral("bad.prf"), "Korvexini\r\n"));
     EXPECT_EQ(prompt.texts(),
               QStringList{QStringLiteral("設定ファイルの内容が正しくありませんでした")});

@@ -115,7 +115,8 @@ TEST_F(ReferenceMenu, AReferenceAloneIsDrawnAndClicksOnTheSpectrumDoNothing)
     QTest::mouseClick(window->PaintBox1, Qt::LeftButton, {}, QPoint(300, 50));
     EXPECT_EQ(window->EditPeakHz->text(), QStringLiteral("---"));
     EXPECT_EQ(window->EditRMS->text(), QStringLiteral("---"));
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : next.DTA"));
+    // The reference names no data file of the measurement.
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : Untitled"));
 
     clearReference();
     EXPECT_EQ(PixelsOf(spectrumImage(), kGreen), 0);

@@ -69,6 +69,7 @@ TEST_F(SettingsFileMenu, SavingAndLoadingRoundTripsEverySetting)
     EXPECT_EQ(prompt.shown()[0].kind, QStringLiteral("save"));
     EXPECT_EQ(prompt.shown()[0].caption, kSettingsFilter);
     EXPECT_EQ(prompt.shown()[0].text, QStringLiteral("*.prf"));
+    EXPECT_EQ(prompt.shown()[0].dialogTitle, QStringLiteral("設定ファイルを保存"));
     const QString saved = folder.path(QStringLiteral("my.folder/setup.prf"));
     ASSERT_TRUE(QFileInfo::exists(saved));
     EXPECT_TRUE(folder.read(QStringLiteral("my.folder/setup.prf")).startsWith("Korvexini\r\n"));
@@ -80,6 +81,7 @@ TEST_F(SettingsFileMenu, SavingAndLoadingRoundTripsEverySetting)
     EXPECT_EQ(prompt.shown().back().kind, QStringLiteral("open"));
     EXPECT_EQ(prompt.shown().back().caption, kSettingsFilter);
     EXPECT_EQ(prompt.shown().back().text, QStringLiteral("*.prf"));
+    EXPECT_EQ(prompt.shown().back().dialogTitle, QStringLiteral("設定ファイルを開く"));
     EXPECT_EQ(s.settings, chosen);
     EXPECT_EQ(s.autoSave, autoSave);
     EXPECT_EQ(s.adSettingsEdit, unit);
@@ -98,7 +100,7 @@ TEST_F(SettingsFileMenu, LoadingDropsTheDataAndTheReference)
     loadReference(folder.path(QStringLiteral("run.DTA")));
     saveSettings(folder.path(QStringLiteral("setup")));
     ASSERT_TRUE(window->state().refPresent);
-    const QString title = window->windowTitle();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : run.DTA"));
     prompt.clear();
 
     loadSettings(folder.path(QStringLiteral("setup.prf")));
@@ -113,8 +115,9 @@ TEST_F(SettingsFileMenu, LoadingDropsTheDataAndTheReference)
     EXPECT_EQ(window->EditPeakVolt->text(), QStringLiteral("---"));
     EXPECT_TRUE(panel(1).isEmpty());
     EXPECT_TRUE(panel(2).isEmpty());
-    // Without automatic saving the title stays as it was.
-    EXPECT_EQ(window->windowTitle(), title);
+    // The saved data went without a question; without automatic saving no file is named.
+    EXPECT_TRUE(prompt.texts().filter(QStringLiteral("破棄")).isEmpty());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : Untitled"));
     // The data file in use is the one the settings file names.
     EXPECT_EQ(s.autoSave.DataFileName, folder.path(QStringLiteral("run.DTA")));
 }

@@ -77,6 +77,25 @@ TEST_F(FftFile, HasTheSettingsHeadAndOneLinePerSpectrumLine)
     EXPECT_EQ(bytes.count('\n'), bytes.count("\r\n"));
 }
 
+TEST_F(FftFile, NarrowLinesGetTheDecimalsThatKeepThemApart)
+{
+    // 1.25 samples per second over 8192 samples: 0.000153 Hz apart. Three decimals wrote each
+    // frequency up to seven times.
+    setSpectrum(8192);
+    state.data.deltaF = 1.25f / 8192.0f;
+    const QList<QByteArray> lines = savedLines();
+    QList<QByteArray> frequencies;
+    for (const QByteArray& line : lines) {
+        if (line.contains("Hz, "))
+            frequencies << line.left(line.indexOf("Hz, "));
+    }
+    ASSERT_EQ(frequencies.size(), 4095);
+    EXPECT_EQ(frequencies.front(), QByteArray("0.00015"));
+    EXPECT_EQ(frequencies.back(), QByteArray("0.62485"));
+    for (qsizetype i = 1; i < frequencies.size(); ++i)
+        ASSERT_NE(frequencies[i], frequencies[i - 1]) << i;
+}
+
 TEST_F(FftFile, FrequenciesAreTheExactProductRoundedLikeThePicture)
 {
     const QList<QByteArray> lines = savedLines();

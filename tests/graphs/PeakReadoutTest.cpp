@@ -1,6 +1,7 @@
 #include "GraphTestData.h"
 #include "graphs/PeakCursor.h"
 #include "graphs/PeakReadoutText.h"
+#include "graphs/SpectrumDecibels.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,66 @@ TEST(PeakCursor, ACursorLeftBeyondAShorterSpectrumStaysInside)
     PeakCursor fresh; // before any peak was shown
     EXPECT_TRUE(fresh.stepForward(8));
     EXPECT_EQ(fresh.cursorBin(), 1);
+}
+
+TEST(PeakCursor, StepsTenLinesAndStopsAtTheEnds)
+{
+    PeakCursor cursor;
+    cursor.moveTo(5, 30);
+    EXPECT_TRUE(cursor.stepBy(10, 30));
+    EXPECT_EQ(cursor.cursorBin(), 15);
+    EXPECT_TRUE(cursor.stepBy(10, 30));
+    EXPECT_EQ(cursor.cursorBin(), 25);
+    EXPECT_TRUE(cursor.stepBy(10, 30)); // stops at n - 1
+    EXPECT_EQ(cursor.cursorBin(), 29);
+    EXPECT_FALSE(cursor.stepBy(10, 30));
+    EXPECT_TRUE(cursor.stepBy(-100, 30));
+    EXPECT_EQ(cursor.cursorBin(), 1);
+    EXPECT_FALSE(cursor.stepBy(-10, 30));
+    EXPECT_FALSE(cursor.stepBy(10, 1)); // a spectrum without lines
+}
+
+TEST(PeakCursor, StepsToTheNextPeakPastTheRippleOfTheFloor)
+{
+    // Line:             0     1     2     3     4     5     6     7     8     9    10    11
+    float spectrum[] = {9.0f, 1.0f, 0.2f, 0.3f, 0.2f, 0.1f, 0.8f, 0.1f, 0.1f, 0.15f, 0.1f, 0.4f};
+    const int32_t n = 12;
+    struct Case
+    {
+        int32_t from;
+        int direction;
+        bool moves;
+        int32_t to;
+    };
+    const Case cases[] = {
+        {1, 1, true, 6},                      // 3 is ripple: 0.3 is not twice the 0.2 between
+        {6, 1, true, 11},                     // 9 is ripple; the last line counts as a peak
+        {11, 1, false, 11},                   // nothing above the last line
+        {11, -1, true, 6},  {6, -1, true, 3}, // 3 stands three times above the valley at 5
+        {3, -1, true, 1},                     // the first line counts as a peak
+        {1, -1, false, 1},  {8, -1, true, 6}, // from a valley
+    };
+    for (const Case& c : cases) {
+        PeakCursor cursor;
+        cursor.moveTo(c.from, n);
+        EXPECT_EQ(cursor.stepToPeak(spectrum, n, c.direction), c.moves)
+            << c.from << " " << c.direction;
+        EXPECT_EQ(cursor.cursorBin(), c.to) << c.from << " " << c.direction;
+    }
+}
+
+TEST(DecibelConversion, TheReadoutReadsLevelsBelowTheAxis)
+{
+    AnalysisSettings settings;
+    settings.fAbsoGraph = 1;
+    settings.index_dB_min = 10; // floor -80 dBV
+    const DecibelConversion absolute(settings, 1.0f);
+    EXPECT_FLOAT_EQ(absolute(3.2305e-8f), -80.0f); // the curve sits on the floor
+    EXPECT_NEAR(absolute.readoutLevel(3.2305e-8f), -149.81, 0.01);
+    EXPECT_FLOAT_EQ(absolute.readoutLevel(0.0f), -80.0f); // no level to read
+    settings.fAbsoGraph = 0;
+    const DecibelConversion relative(settings, 0.5f);
+    EXPECT_NEAR(relative.readoutLevel(0.5e-6f), -120.0, 0.01);
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "graphs/PrintedLabels.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 namespace korvex {
@@ -143,6 +145,30 @@ TEST(PrintedLabels, PointsBecomePrinterPixels)
     EXPECT_EQ(PointsToPixels(12, 300), 50);
     EXPECT_EQ(PointsToPixels(12, 360), 60);
     EXPECT_EQ(PointsToPixels(9, 96), 12);
+}
+
+TEST(PrintedLabels, TextsThatWouldTouchAsPrintedAreLeftOut)
+{
+    // "10kHz" ran into the end text "16" when the printed font was wider than the screen's
+    // label sizes said.
+    const std::vector<PrintedText> placed = {
+        {QStringLiteral("0.1Hz"), QPoint(100, 0)}, {QStringLiteral("1Hz"), QPoint(300, 0)},
+        {QStringLiteral("10Hz"), QPoint(500, 0)},  {QStringLiteral("100Hz"), QPoint(700, 0)},
+        {QStringLiteral("1kHz"), QPoint(760, 0)},  {QStringLiteral("10kHz"), QPoint(900, 0)},
+        {QStringLiteral("16"), QPoint(1000, 0)},
+    };
+    const auto widthOf = [](const QString& text) { return static_cast<int32_t>(20 * text.size()); };
+    const std::vector<PrintedText> kept = WithoutOverlaps(placed, widthOf, 10);
+    QStringList texts;
+    for (const PrintedText& text : kept)
+        texts << text.text;
+    // 1kHz would touch 100Hz, 10kHz the end text; the first and the last always stay.
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("0.1Hz"), QStringLiteral("1Hz"), QStringLiteral("10Hz"),
+                           QStringLiteral("100Hz"), QStringLiteral("16")}));
+    for (size_t i = 1; i < kept.size(); ++i) {
+        EXPECT_GE(kept[i].topLeft.x(), kept[i - 1].topLeft.x() + widthOf(kept[i - 1].text) + 10);
+    }
 }
 
 } // namespace

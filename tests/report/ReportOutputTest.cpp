@@ -53,6 +53,77 @@ TEST_F(ReportOutputTest, APdfPageOnThePaperOfTheLocaleWithTheFourteenLines)
     EXPECT_TRUE(test::PdfInfo(pdf).contains(QStringLiteral("Page size:       842 x 595 pts")));
 }
 
+// The right edge of the rightmost word on the page, in points, from pdftotext's word boxes.
+double rightmostWordEdge(const QString& pdf)
+{
+    const QString boxes = QString::fromUtf8(
+        test::RunTool(KORVEX_PDFTOTEXT, {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    double rightmost = 0.0;
+    qsizetype from = 0;
+    const QString key = QStringLiteral("xMax=\"");
+    while ((from = boxes.indexOf(key, from)) >= 0) {
+        from += key.size();
+        rightmost = std::max(
+            rightmost, boxes.mid(from, boxes.indexOf(QLatin1Char('"'), from) - from).toDouble());
+    }
+    return rightmost;
+}
+
+TEST_F(ReportOutputTest, LongPathsStayOnThePageAndTheReferenceIsNamed)
+{
+    const QString folderPath = QStringLiteral("/home/measurements/2026-december/station-4/");
+    scene.state.autoSave.DataFileName = folderPath + QStringLiteral("vibration-run-0042.DTA");
+    scene.state.refPresent = true;
+    scene.state.refFileOfData = QStringLiteral("/home/reference/quiet-floor.DTA");
+    const QString pdf = folder.path(QStringLiteral("report.pdf"));
+    for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
+        ASSERT_TRUE(printTo(pdf, orientation));
+        const double pageWidth = orientation == QPageLayout::Portrait ? 595.0 : 842.0;
+        // Inside the 5 mm right margin, 14 pt.
+        EXPECT_LE(rightmostWordEdge(pdf), pageWidth - 14.0) << orientation;
+        const QString text = test::PdfText(pdf);
+        EXPECT_TRUE(text.contains(QStringLiteral("vibration-run-0042.DTA"))) << orientation;
+        EXPECT_TRUE(text.contains(QStringLiteral("参照データ：/home/reference/"))) << orientation;
+        EXPECT_TRUE(text.contains(QStringLiteral("quiet-floor.DTA"))) << orientation;
+    }
+}
+
+TEST(ReportLines, ALongLineGoesOnUnderItsLabelWithEveryNameWhole)
+{
+    // Every character 10 wide, the full-width ones 20.
+    const auto widthOf = [](const QString& text) {
+        int32_t width = 0;
+        for (const QChar c : text)
+            width += c.unicode() > 0x7F ? 20 : 10;
+        return width;
+    };
+    struct Case
+    {
+        const char* line;
+        int32_t room;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"ファイル名：/data/run.DTA", 400, {QStringLiteral("ファイル名：/data/run.DTA")}},
+        {"ファイル名：/home/user/measurements/run-0042.DTA",
+         300,
+         {QStringLiteral("ファイル名：/home/user/"), QStringLiteral("measurements/"),
+          QStringLiteral("run-0042.DTA")}},
+        // A single name wider than the room is cut where it must be.
+        {"ファイル名：/abcdefghijklmnopqrstuvwxyz",
+         260,
+         {QStringLiteral("ファイル名：/abcdefghijklm"), QStringLiteral("nopqrstuvwxyz")}},
+    };
+    for (const Case& c : cases) {
+        const WrappedText wrapped = WrapReportLine(QString::fromUtf8(c.line), widthOf, c.room);
+        EXPECT_EQ(wrapped.lines, c.lines) << c.line;
+        if (wrapped.lines.size() > 1)
+            EXPECT_EQ(wrapped.indent, 120) << c.line; // under the text after "ファイル名："
+        for (qsizetype i = 0; i < wrapped.lines.size(); ++i)
+            EXPECT_LE(widthOf(wrapped.lines[i]) + (i == 0 ? 0 : wrapped.indent), c.room) << c.line;
+    }
+}
+
 TEST_F(ReportOutputTest, AFailedWriteIsReportedAndLeavesTheOldFileAsItWas)
 {
     const QString pdf = folder.write(QStringLiteral("old.pdf"), "the report of yesterday");

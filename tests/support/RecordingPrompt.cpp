@@ -24,15 +24,17 @@ bool RecordingPrompt::askOkCancel(const QString& caption, const QString& text, P
     return nextAnswer();
 }
 
-QString RecordingPrompt::openFileName(const QString& filter, const QString& initialName)
+QString RecordingPrompt::openFileName(const QString& filter, const QString& initialName,
+                                      const QString& caption)
 {
-    record({QStringLiteral("open"), filter, initialName, PromptIcon::Information});
+    record({QStringLiteral("open"), filter, initialName, PromptIcon::Information, caption});
     return nextFileName();
 }
 
-QString RecordingPrompt::saveFileName(const QString& filter, const QString& initialName)
+QString RecordingPrompt::saveFileName(const QString& filter, const QString& initialName,
+                                      const QString& caption)
 {
-    record({QStringLiteral("save"), filter, initialName, PromptIcon::Information});
+    record({QStringLiteral("save"), filter, initialName, PromptIcon::Information, caption});
     return nextFileName();
 }
 

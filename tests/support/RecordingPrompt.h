@@ -19,9 +19,10 @@ public:
     {
         QString kind; // "message", "yesno", "okcancel", "open", "save", "colour", "print",
                       // "pagesetup"
-        QString caption;
-        QString text;
+        QString caption; // for a file dialog: its filter
+        QString text;    // for a file dialog: the name it starts with
         PromptIcon icon = PromptIcon::Information;
+        QString dialogTitle; // a file dialog's own caption
     };
 
     RecordingPrompt();
@@ -30,8 +31,10 @@ public:
     void message(const QString& caption, const QString& text, PromptIcon icon) override;
     bool askYesNo(const QString& caption, const QString& text) override;
     bool askOkCancel(const QString& caption, const QString& text, PromptIcon icon) override;
-    QString openFileName(const QString& filter, const QString& initialName) override;
-    QString saveFileName(const QString& filter, const QString& initialName) override;
+    QString openFileName(const QString& filter, const QString& initialName,
+                         const QString& caption = QString()) override;
+    QString saveFileName(const QString& filter, const QString& initialName,
+                         const QString& caption = QString()) override;
     // Recorded with the colour the dialog opens on as its text, "0x00BBGGRR".
     bool chooseColor(TColor& color) override;
     bool choosePrinter(QPrinter& printer) override;

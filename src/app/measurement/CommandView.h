@@ -18,7 +18,7 @@ public:
     // Scales, layout, bitmap sizes and empty grids for the present settings, not yet on
     // screen.
     virtual void layOutGraphs() = 0;
-    // The empty graphs on screen.
+    // The empty graphs on screen, with the scales and axis texts of what is left.
     virtual void showEmptyGraphs() = 0;
     // Draw the graphs for what is present, then fill the peak and RMS readouts.
     virtual void redraw() = 0;
@@ -26,11 +26,8 @@ public:
     virtual void showRmsReadout() = 0;
     // "---" in the peak and RMS readouts.
     virtual void emptyReadouts() = 0;
-    // "Korvex : " and the data file's name.
-    virtual void titleWithFileName() = 0;
-    // The data file's name when automatic saving is on and names one; otherwise "Untitled",
-    // or, with `keep`, the title as it stands.
-    virtual void titleRefresh(bool keep) = 0;
+    // The title for the present data and file (MainWindowTitle).
+    virtual void showTitle() = 0;
     // The present data set changed: windows showing its figures follow.
     virtual void presentDataChanged() = 0;
 };

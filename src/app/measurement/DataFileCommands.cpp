@@ -2,16 +2,20 @@
 
 #include "app/measurement/CommandView.h"
 #include "app/measurement/StatusDetails.h"
+#include "app/measurement/UnsavedData.h"
 #include "core/FileNameRules.h"
 #include "core/MeasureState.h"
-#include "files/SettingsSections.h"
 #include "files/FileIdentities.h"
+#include "files/SettingsSections.h"
 #include "files/TmyFile.h"
+#include "files/WriteFailure.h"
 #include "messages/FileFilters.h"
 #include "messages/NameRefusal.h"
 #include "messages/Prompt.h"
 #include "messages/TmyMessage.h"
 #include "messages/TmyStatus.h"
+
+#include <QFileInfo>
 
 namespace korvex {
 namespace {
@@ -20,9 +24,10 @@ namespace {
 // `nameRule`; a name the program's files cannot hold in code page 932 is refused there, as a
 // cancelled choice is. Empty when there is no name to go on with.
 template <typename NameRule>
-QString chooseSaveName(const QString& filter, const QString& initialName, NameRule nameRule)
+QString chooseSaveName(const QString& caption, const QString& filter, const QString& initialName,
+                       NameRule nameRule)
 {
-    const QString answer = activePrompt().saveFileName(filter, initialName);
+    const QString answer = activePrompt().saveFileName(filter, initialName, caption);
     if (answer.isEmpty())
         return {};
     const QString name = nameRule(answer);
@@ -44,10 +49,23 @@ QString DataFileCommands::dataFileNameOrPattern() const
     return name.isEmpty() ? DataFilePattern() : name;
 }
 
+QString DataFileCommands::fileToOpenFirst() const
+{
+    // The data file in use may not exist (yet): chosen for the next measurement, or named
+    // after an FFT export. The dialog then starts in its folder rather than offer it.
+    const QString& name = m_state.autoSave.DataFileName;
+    if (name.isEmpty() || QFileInfo(name).isFile())
+        return dataFileNameOrPattern();
+    const QFileInfo folder(QFileInfo(name).absolutePath());
+    return folder.isDir() ? folder.filePath() + QLatin1Char('/') : DataFilePattern();
+}
+
 void DataFileCommands::Load(LoadTarget target)
 {
     m_view.lockAll();
-    const QString path = activePrompt().openFileName(DataFileFilter(), dataFileNameOrPattern());
+    const QString path = activePrompt().openFileName(
+        DataFileFilter(), fileToOpenFirst(),
+        target == LoadTarget::Measurement ? DataLoadCaption() : ReferenceLoadCaption());
     if (!path.isEmpty()) {
         m_view.focusWindow();
         load(path, target);
@@ -80,7 +98,7 @@ void DataFileCommands::load(const QString& path, LoadTarget target)
     m_view.showPeakReadout();
     m_view.showRmsReadout();
     m_status.ShowDataFileLoaded();
-    m_view.titleWithFileName();
+    m_view.showTitle();
     m_view.presentDataChanged();
 }
 
@@ -111,12 +129,13 @@ void DataFileCommands::Save()
 
 void DataFileCommands::save()
 {
-    const QString name =
-        chooseSaveName(DataFileFilter(), dataFileNameOrPattern(), WithDataFileSuffix);
+    const QString name = chooseSaveName(DataSaveCaption(), DataFileFilter(),
+                                        dataFileNameOrPattern(), WithDataFileSuffix);
     if (name.isEmpty())
         return;
-    // The data file in use is the one just chosen, even when the write fails, so that the
-    // next automatic save tries it again.
+    // The chosen name becomes the data file in use only once the data is in it: a declined
+    // or failed write leaves the name, the title and so the settings file written at exit as
+    // they were, and later automatic saves do not go to a place that cannot take them.
     AutoSaveSettings& autoSave = m_state.autoSave;
     const QString previousName = autoSave.DataFileName;
     autoSave.DataFileName = name;
@@ -125,41 +144,34 @@ void DataFileCommands::save()
     const bool written =
         m_files.SaveDataFile(QString::fromLatin1(kDataFileIdentity), m_state.adSettings,
                              m_state.data, m_state.settings, autoSave, &declined);
-    if (declined) {
-        // "No" to replacing the file is a cancelled choice: the data is not saved anywhere.
+    if (declined || !written) {
         autoSave.DataFileName = previousName;
-        return;
-    }
-    if (!written) {
-        m_messages.ShowDataSaveError();
+        if (!declined)
+            m_messages.ShowDataSaveError(name, WriteFailureReason(name));
         return;
     }
     m_state.dataSaved = true;
-    m_view.titleWithFileName();
+    m_state.dataFileOfData = name;
+    m_view.showTitle();
 }
 
 void DataFileCommands::NewFile()
 {
-    // Unsaved data is never discarded without the user's consent, whether or not automatic
-    // saving is on: with it on, the data of a failed automatic save is unsaved too.
-    if (m_state.dataPresent && !m_state.dataSaved &&
-        !activePrompt().askOkCancel(
-            ProgramCaption(), QStringLiteral("データを保存していませんが、破棄してもいいですか？"),
-            PromptIcon::Warning))
+    if (!MayDiscardUnsavedData(m_state))
         return;
-    const QString name =
-        chooseSaveName(NewDataFileFilter(), dataFileNameOrPattern(), [](const QString& answer) {
-            return WithExtensionIfNoDot(answer, DataFileExtension());
-        });
+    const QString name = chooseSaveName(
+        NewFileCaption(), NewDataFileFilter(), dataFileNameOrPattern(),
+        [](const QString& answer) { return WithExtensionIfNoDot(answer, DataFileExtension()); });
     if (name.isEmpty())
         return;
     m_state.autoSave.DataFileName = name;
     m_state.dataPresent = false;
     m_state.dataSaved = false;
+    m_state.data.ad_dnum = 0;
     m_view.showEmptyGraphs();
     m_view.emptyReadouts();
     m_status.ClearDetails();
-    m_view.titleWithFileName();
+    m_view.showTitle();
     m_view.presentDataChanged();
 }
 
@@ -181,20 +193,23 @@ void DataFileCommands::exportFft()
     const QString initialName = dataFile.isEmpty()
                                     ? FftFilePattern()
                                     : PathBeforeFileNameDot(dataFile) + FftFileExtension();
-    const QString name = chooseSaveName(FftFileFilter(), initialName, [](const QString& answer) {
-        return WithExtensionIfNoDot(answer, FftFileExtension());
-    });
+    const QString name =
+        chooseSaveName(FftExportCaption(), FftFileFilter(), initialName, [](const QString& answer) {
+            return WithExtensionIfNoDot(answer, FftFileExtension());
+        });
     if (name.isEmpty())
         return;
     bool declined = false;
     const bool written = WriteFftFile(m_state, m_files, name, &declined);
     if (declined)
         return;
-    // The data file follows the export into its folder, under the export's name (the title
-    // is not refreshed).
+    if (!written) {
+        m_messages.ShowFftSaveError(name, WriteFailureReason(name));
+        return;
+    }
+    // The data file follows a written export into its folder, under the export's name. The
+    // title keeps naming the file that holds the data.
     m_state.autoSave.DataFileName = PathBeforeFileNameDot(name) + DataFileExtension();
-    if (!written)
-        m_messages.ShowFftSaveError();
 }
 
 bool WriteFftFile(const TMeasureState& state, const TmyFile& files, const QString& path,

@@ -44,6 +44,8 @@ private:
     void exportFft();
     // The name the load and save dialogs start with: the data file in use, else "*.DTA".
     QString dataFileNameOrPattern() const;
+    // The name the open dialog starts with: the data file in use when it exists.
+    QString fileToOpenFirst() const;
 
     TMeasureState& m_state;
     const TmyFile& m_files;

@@ -24,6 +24,7 @@ bool LoadDataSet(const QString& path, LoadTarget target, TMeasureState& state, c
     set.sinc3 = unit.sinc3;
     if (target == LoadTarget::Reference) {
         state.refPresent = true;
+        state.refFileOfData = path;
         state.refAdSettings = unit;
         ConvertToVolts(set, state.refAdSettings);
         RunSpectrumAnalysis(fft, state.settings, state.scratch(), set);
@@ -43,6 +44,7 @@ bool LoadDataSet(const QString& path, LoadTarget target, TMeasureState& state, c
     // The file's own record of its name keeps its bytes when it names this very file.
     state.autoSave.DataFileName = path;
     state.autoSave.DataFileNameBytes = autoSave.DataFileNameBytes;
+    state.dataFileOfData = path;
     ConvertToVolts(set, state.adSettings);
     RunSpectrumAnalysis(fft, state.settings, state.scratch(), set);
     state.rmsVolts = SpectrumRms(set.spectrum, set.ad_dnum / 2);

@@ -16,12 +16,17 @@ bool analysisOptionsDiffer(const AnalysisSettings& a, const AnalysisSettings& b)
 
 } // namespace
 
+bool DropsUnsavedData(const TMeasureState& state, const AnalysisSettings& edited)
+{
+    return edited.DataCountSel != state.settings.DataCountSel && state.dataPresent &&
+           !state.dataSaved;
+}
+
 DisplaySettingsChange ApplyDisplaySettings(TMeasureState& state, const AnalysisSettings& edited,
                                            const TmyFFT& fft)
 {
     DisplaySettingsChange change;
-    if (edited.DataCountSel != state.settings.DataCountSel && state.dataPresent &&
-        !state.dataSaved) {
+    if (DropsUnsavedData(state, edited)) {
         state.dataPresent = false;
         state.dataSaved = false;
         state.data.ad_dnum = 0;

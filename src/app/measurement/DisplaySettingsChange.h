@@ -16,6 +16,9 @@ struct DisplaySettingsChange
     bool absoluteChanged = false; // the dB axis switched between dBV and relative dB
 };
 
+// Whether taking `edited` drops the present data: unsaved data of another sample count.
+bool DropsUnsavedData(const TMeasureState& state, const AnalysisSettings& edited);
+
 // Takes the settings the measurement/display dialog returned. Unsaved data is dropped when
 // the sample count changes (saved or loaded data stays, as it can be read again). The
 // spectra of the present sets are analysed again, and the RMS value taken again, only when

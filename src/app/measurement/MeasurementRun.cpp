@@ -9,6 +9,7 @@
 #include "core/TextFunctions.h"
 #include "files/FileIdentities.h"
 #include "files/TmyFile.h"
+#include "files/WriteFailure.h"
 #include "messages/TmyMessage.h"
 #include "messages/TmyStatus.h"
 #include "unit_link/TADC.h"
@@ -43,6 +44,10 @@ bool MeasurementRun::Start()
     }
 
     m_state.receivedCount = 0;
+    // The samples now arriving overwrite the previous data set: it is gone, and the graphs'
+    // scales (the time axis above all) are those of the new measurement.
+    m_state.dataPresent = false;
+    m_state.data.ad_dnum = 0;
     m_view.showEmptyResults();
     const bool started =
         m_unit.StartSampling(m_state.adSettings.ch_sel, m_state.settings.DataCountMax);
@@ -60,6 +65,7 @@ bool MeasurementRun::Start()
     m_clipShown = false;
     m_state.dataPresent = false;
     m_state.dataSaved = false;
+    m_state.dataFileOfData.clear();
     m_state.autoSave.StartDateTime = CurrentDateTimeText();
     m_state.autoSave.StartDateTimeBytes.clear();
     m_status.ShowMeasuring();
@@ -173,6 +179,7 @@ void MeasurementRun::finish()
     m_view.showRmsReadout();
     m_state.codeStdDev = CodeDeviation(data, m_state.meanCode);
     automaticSave();
+    m_view.showTitle();
     ShowResolutionText();
     m_status.ShowMeasureFinished();
     ShowStatisticsText();
@@ -193,9 +200,10 @@ void MeasurementRun::automaticSave()
                              m_state.data, m_state.settings, autoSave, &declined);
     m_state.dataSaved = written && !declined;
     if (m_state.dataSaved)
-        m_view.showSavedFileName();
+        m_state.dataFileOfData = autoSave.DataFileName;
     else if (!written)
-        m_messages.ShowDataSaveError();
+        m_messages.ShowDataSaveError(autoSave.DataFileName,
+                                     WriteFailureReason(autoSave.DataFileName));
 }
 
 void MeasurementRun::Stop()

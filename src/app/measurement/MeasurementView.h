@@ -28,8 +28,9 @@ public:
     virtual void redraw() = 0;
     virtual void showPeakReadout() = 0;
     virtual void showRmsReadout() = 0;
-    // The data was saved automatically: the title names the file.
-    virtual void showSavedFileName() = 0;
+    // The data was saved automatically, or not: the title names the file or marks the data
+    // unsaved (MainWindowTitle).
+    virtual void showTitle() = 0;
 };
 
 } // namespace korvex

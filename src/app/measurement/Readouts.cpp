@@ -1,6 +1,7 @@
 #include "app/measurement/Readouts.h"
 
 #include "app/measurement/DataSetOperations.h"
+#include "core/FrequencyText.h"
 #include "core/TextFunctions.h"
 
 namespace korvex {
@@ -42,7 +43,8 @@ QString ResolutionText(bool dataPresent, const TMeasureData& data, const AdUnitS
     if (!dataPresent || data.ad_dnum == 0)
         return {};
     const float step = FrequencyStep(unit, data.ad_dnum);
-    QString text = QStringLiteral("Δｆ= ") + FormatPicture(static_cast<double>(step), 3) +
+    QString text = QStringLiteral("Δｆ= ") +
+                   FormatFrequency(static_cast<double>(step), static_cast<double>(step)) +
                    QStringLiteral("Hz") + QStringLiteral(" / ") +
                    (settings.fAbsoGraph ? QStringLiteral("絶対値[dBV] 表示")
                                         : QStringLiteral("相対値[dB] 表示"));

@@ -2,6 +2,7 @@
 
 #include "app/measurement/CommandView.h"
 #include "app/measurement/SettingsCommands.h"
+#include "app/measurement/UnsavedData.h"
 #include "core/FileNameRules.h"
 #include "core/MeasureState.h"
 #include "files/FileIdentities.h"
@@ -24,7 +25,8 @@ SettingsFileCommands::SettingsFileCommands(TMeasureState& state, const TmyFile& 
 
 void SettingsFileCommands::Load()
 {
-    const QString path = activePrompt().openFileName(SettingsFileFilter(), SettingsFilePattern());
+    const QString path = activePrompt().openFileName(SettingsFileFilter(), SettingsFilePattern(),
+                                                     SettingsLoadCaption());
     if (path.isEmpty())
         return;
     m_view.focusWindow();
@@ -38,6 +40,10 @@ void SettingsFileCommands::LoadFile(const QString& path)
         m_messages.ShowSettingsFileInvalid();
         return;
     }
+    // The file's settings replace the present data: unsaved data goes only when the user
+    // agrees.
+    if (!MayDiscardUnsavedData(m_state))
+        return;
     m_state.adSettings = records.unit;
     m_state.adSettingsEdit = records.unit;
     m_state.autoSave = records.autoSave;
@@ -45,18 +51,20 @@ void SettingsFileCommands::LoadFile(const QString& path)
     m_state.refPresent = false;
     m_state.dataPresent = false;
     m_state.dataSaved = false;
+    m_state.ref.ad_dnum = 0;
+    m_state.data.ad_dnum = 0;
 
-    m_view.layOutGraphs();
     m_view.showEmptyGraphs();
     m_view.emptyReadouts();
     m_status.ClearDetails();
-    m_view.titleRefresh(true);
+    m_view.showTitle();
     m_view.presentDataChanged();
 }
 
 void SettingsFileCommands::Save()
 {
-    const QString answer = activePrompt().saveFileName(SettingsFileFilter(), SettingsFilePattern());
+    const QString answer = activePrompt().saveFileName(SettingsFileFilter(), SettingsFilePattern(),
+                                                       SettingsSaveCaption());
     if (answer.isEmpty())
         return;
     const QString name = WithExtensionIfNoDot(answer, SettingsFileExtension());

@@ -25,7 +25,7 @@ void ShowStatisticsText(TMeasureState& state, TmyStatus& status)
     const CodeRange range = CodeRangeOf(state.data);
     if (state.settings.fSig_Volt) {
         status.ShowStatisticsVolts(CodeToMicrovolts(range.max), CodeToMicrovolts(range.min),
-                                   CodeSpanToMicrovolts(static_cast<int64_t>(state.codeStdDev)));
+                                   CodeAmountToMicrovolts(static_cast<double>(state.codeStdDev)));
     } else {
         status.ShowStatisticsDigits(range.max, range.min, state.codeStdDev);
     }
