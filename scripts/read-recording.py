@@ -18,9 +18,22 @@ def read_recording(path):
         if not lines or lines[0] != "Korvex recording 1":
             raise SystemExit(f"{path}: not a Korvex recording")
         meta = dict(line.split("=", 1) for line in lines[1:] if "=" in line)
-        # 24-bit samples arrive left-aligned in int32: the top 24 bits are the code's offset
-        # from mid-scale.
-        offsets = f.read(dtype="int32") >> 8
+        # Read in blocks of one FLAC frame (4096 samples) until the file ends: a FLAC file
+        # whose writer was killed or ran out of disk announces an unknown length and may end in
+        # a cut frame, which is reported and left out. 24-bit samples arrive left-aligned in
+        # int32: the top 24 bits are the code's offset from mid-scale.
+        blocks = []
+        while True:
+            try:
+                block = f.read(4096, dtype="int32")
+            except sf.LibsndfileError as error:
+                print(f"{path}: ends in a damaged frame ({error}); read up to there",
+                      file=sys.stderr)
+                break
+            if len(block) == 0:
+                break
+            blocks.append(block)
+        offsets = np.concatenate(blocks) >> 8 if blocks else np.zeros(0, dtype="int32")
     codes = offsets + 8388608
     volts = offsets * float(meta["volts_per_code"])
     return meta, codes, volts
