@@ -27,7 +27,7 @@ namespace {
 const QString kStartCaption = QStringLiteral("記録開始");
 const QString kStopCaption = QStringLiteral("記録停止");
 const QString kRecordingFilter = QStringLiteral("記録ファイル (*.flac *.wav)|*.flac");
-// Polls come this often: at the fastest rate 625 samples, well inside the unit's buffer.
+// Polls come this often at first, then as the engine asks.
 constexpr int kPollIntervalMs = 20;
 constexpr qint64 kProgressIntervalMs = 250;
 
@@ -186,6 +186,8 @@ void TFormRecording::poll()
         ended();
         return;
     }
+    m_pollTimer.setInterval(
+        result == RecordingEngine::PollResult::Waiting ? m_engine.pollIntervalMs() : 0);
     if (!m_progressShown.isValid() || m_progressShown.elapsed() >= kProgressIntervalMs)
         showProgress();
 }

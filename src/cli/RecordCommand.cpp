@@ -231,7 +231,7 @@ int RecordWithDriver(const CliArguments& arguments, FtDriver& driver)
         const RecordingEngine::PollResult result = engine.Poll();
         progress.show(engine);
         if (result == RecordingEngine::PollResult::Waiting && !fast)
-            QThread::msleep(20);
+            QThread::msleep(static_cast<unsigned long>(engine.pollIntervalMs()));
     }
     progress.finish();
     unit.CloseUnit();

@@ -5,6 +5,7 @@
 #include "recording/InputFiles.h"
 
 #include <QDoubleSpinBox>
+#include <QMenu>
 #include <QRadioButton>
 
 #include <cmath>

@@ -311,6 +311,14 @@ void RecordingEngine::removeConsumer(SampleConsumer* consumer)
                       m_consumers.end());
 }
 
+int32_t RecordingEngine::pollIntervalMs() const
+{
+    constexpr double kUsualMs = 20.0;
+    const double untilRunEndMs =
+        static_cast<double>(m_runRemaining) * 1000.0 / std::max(m_format.sampleRateHz, 1e-3);
+    return static_cast<int32_t>(std::clamp(untilRunEndMs, 1.0, kUsualMs));
+}
+
 int64_t RecordingEngine::silenceLimitMs() const
 {
     // Ten sample periods, at least two seconds, as for a measurement, plus the restart.

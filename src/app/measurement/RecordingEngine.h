@@ -79,6 +79,10 @@ public:
     // The user's stop: the samples so far stay in a finished file.
     void Stop();
 
+    // How long the caller may wait before the next poll: the usual interval, shorter as a run
+    // nears its end, so that the next run starts soon after and the restart loses little.
+    int32_t pollIntervalMs() const;
+
     bool recording() const { return m_end == RecordingEnd::Running && m_started; }
     RecordingEnd end() const { return m_end; }
     // Why the recording ended, in one line; empty while it runs or after a completed one.
