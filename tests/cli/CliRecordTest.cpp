@@ -1,9 +1,14 @@
 #include "support/TempFolder.h"
 
+#include "recording/InputFiles.h"
+
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -118,10 +123,10 @@ TEST(CliRecordTest, AForeignFileIsAnalysedWithTheFullScaleGiven)
 
     std::vector<double> peaks;
     for (const char* scale : {"1", "4"}) {
-        const CliOutcome run = cli({QStringLiteral("analyse"), wav, QStringLiteral("--count"),
-                                    QStringLiteral("32768"), QStringLiteral("--full-scale"),
-                                    QString::fromLatin1(scale), QStringLiteral("--metrics"),
-                                    QStringLiteral("--json")});
+        const CliOutcome run =
+            cli({QStringLiteral("analyse"), wav, QStringLiteral("--count"), QStringLiteral("32768"),
+                 QStringLiteral("--full-scale"), QString::fromLatin1(scale),
+                 QStringLiteral("--metrics"), QStringLiteral("--json")});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         const QJsonObject result = QJsonDocument::fromJson(run.out.toUtf8()).object();
         const QJsonObject readouts = result[QStringLiteral("readouts")].toObject();
@@ -135,6 +140,45 @@ TEST(CliRecordTest, AForeignFileIsAnalysedWithTheFullScaleGiven)
     // 0.5 of full scale is 0.354 Vrms at 1 V and four times that at 4 V.
     EXPECT_NEAR(peaks[0], 0.5 / std::sqrt(2.0), 0.01);
     EXPECT_NEAR(peaks[1] / peaks[0], 4.0, 1e-3);
+}
+
+// A recording killed in the middle leaves a file that opens and reads to its end: a WAV file
+// announces what was written up to its last header update, a FLAC file is read up to its last
+// whole frame.
+TEST(CliRecordTest, ARecordingKilledInTheMiddleLeavesAReadableFile)
+{
+    const test::TempFolder folder;
+    for (const char* name : {"k.wav", "k.flac"}) {
+        const QString file = folder.path(QString::fromLatin1(name));
+        QProcess record;
+        record.start(QStringLiteral(KORVEX_CLI),
+                     {QStringLiteral("record"), QStringLiteral("--emulated-unit"),
+                      QStringLiteral("--fast"), QStringLiteral("--samples=1000000000"),
+                      QStringLiteral("--out"), file});
+        ASSERT_TRUE(record.waitForStarted());
+        // Past two header updates of a WAV file, a second apart, whatever the machine's pace.
+        QElapsedTimer since;
+        since.start();
+        while (QFileInfo(file).size() < 2'000'000 || since.elapsed() < 2500) {
+            ASSERT_EQ(record.state(), QProcess::Running);
+            QThread::msleep(50);
+        }
+        record.kill();
+        record.waitForFinished();
+
+        std::string error;
+        const auto source = OpenInputFile(file, {}, 1.0, error);
+        ASSERT_TRUE(source) << name << ": " << error;
+        EXPECT_GT(source->sampleCount(), 0) << name;
+        struct Count : SampleConsumer
+        {
+            void begin(const SampleStreamFormat&) override {}
+            void consume(const SampleBlock& block) override { samples += block.count; }
+            int64_t samples = 0;
+        } count;
+        EXPECT_TRUE(source->deliver(count, error)) << name << ": " << error;
+        EXPECT_EQ(count.samples, source->sampleCount()) << name;
+    }
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "unit_link/EmulatorClock.h"
 #include "unit_link/TADC.h"
 
+#include <QElapsedTimer>
+
 #include <gtest/gtest.h>
 
 namespace korvex {
@@ -48,7 +50,9 @@ protected:
     // Polls to the end, within a bound far above what the recording needs.
     void runToEnd()
     {
-        for (int64_t polls = 0; engine.recording() && polls < 10'000'000; ++polls)
+        QElapsedTimer since;
+        since.start();
+        while (engine.recording() && since.elapsed() < 120'000)
             engine.Poll();
         ASSERT_FALSE(engine.recording());
     }
@@ -120,6 +124,17 @@ TEST_F(RecordingEngineTest, AnUnpluggedUnitEndsTheRecordingWithAReadableFile)
     const CollectingConsumer file = readBack(QStringLiteral("cut.wav"));
     EXPECT_EQ(static_cast<int64_t>(file.codes.size()), engine.progress().samples);
     EXPECT_GT(file.codes.size(), 99'000u);
+}
+
+TEST_F(RecordingEngineTest, ASilentUnitEndsTheRecordingAfterTheSilenceLimit)
+{
+    driver.unit().faults().silentAfterRecords = 5000;
+    QString error;
+    ASSERT_TRUE(engine.Start(request(QStringLiteral("silent.flac"), 2 * kRunSamples), error));
+    runToEnd();
+    EXPECT_EQ(engine.end(), RecordingEnd::UnitSilent);
+    EXPECT_EQ(engine.progress().samples, 4992); // whole reads of 128 records
+    EXPECT_EQ(readBack(QStringLiteral("silent.flac")).codes.size(), 4992u);
 }
 
 TEST_F(RecordingEngineTest, AFullDiskEndsTheRecordingAndKeepsWhatWasWritten)
