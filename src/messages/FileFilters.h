@@ -10,11 +10,6 @@ inline QString DataFileFilter()
 {
     return QStringLiteral("データファイル (*.DTA)|*.DTA");
 }
-// The data-load dialogs take Korvex's recordings and other FLAC/WAV files besides data files.
-inline QString DataLoadFileFilter()
-{
-    return QStringLiteral("データファイル・記録ファイル (*.DTA *.flac *.wav)|*.DTA;*.flac;*.wav");
-}
 // The new-file command's dialog has always said it in English.
 inline QString NewDataFileFilter()
 {

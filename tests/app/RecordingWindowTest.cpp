@@ -90,6 +90,23 @@ TEST_F(RecordingWindowTest, AWindowOfTheRecordingLoadsAsThePresentData)
     EXPECT_FLOAT_EQ(window->state().data.deltaF, static_cast<float>(31250.0 / 4096.0));
 }
 
+TEST_F(RecordingWindowTest, TheDataLoadCommandTakesARecordingAndSaysWhyOneIsRefused)
+{
+    window->state().settings.DataCountMax = 8192;
+    TFormRecording* recording = record(QStringLiteral("menu.flac"), 1.0);
+    ASSERT_TRUE(test::RunEventLoopUntil([&] { return !recording->engine().recording(); }, 60000));
+    loadData(folder.path(QStringLiteral("menu.flac")));
+    ASSERT_TRUE(window->state().dataPresent);
+    EXPECT_EQ(window->state().data.ad_dnum, 8192);
+    // A recording shorter than the data count is refused with its reason, and nothing changes.
+    const std::vector<int32_t> before = codes();
+    window->state().settings.DataCountMax = 65536;
+    loadData(folder.path(QStringLiteral("menu.flac")));
+    EXPECT_EQ(codes(), before);
+    EXPECT_TRUE(prompt.texts().join(QLatin1Char('\n')).contains(QStringLiteral("does not fit")))
+        << prompt.texts().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(RecordingWindowTest, TheMetricsWindowFollowsARunningRecording)
 {
     window->state().settings.DataCountMax = 16384;

@@ -49,7 +49,7 @@ QString DataFileCommands::dataFileNameOrPattern() const
 void DataFileCommands::Load(LoadTarget target)
 {
     m_view.lockAll();
-    const QString path = activePrompt().openFileName(DataLoadFileFilter(), dataFileNameOrPattern());
+    const QString path = activePrompt().openFileName(DataFileFilter(), dataFileNameOrPattern());
     if (!path.isEmpty()) {
         m_view.focusWindow();
         load(path, target);
