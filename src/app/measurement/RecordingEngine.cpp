@@ -314,6 +314,10 @@ void RecordingEngine::removeConsumer(SampleConsumer* consumer)
 int32_t RecordingEngine::pollIntervalMs() const
 {
     constexpr double kUsualMs = 20.0;
+    // A new run's first records are watched for closely, so that the restart time measured
+    // is the unit's, not the wait between polls.
+    if (m_awaitingRunStart)
+        return 1;
     const double untilRunEndMs =
         static_cast<double>(m_runRemaining) * 1000.0 / std::max(m_format.sampleRateHz, 1e-3);
     return static_cast<int32_t>(std::clamp(untilRunEndMs, 1.0, kUsualMs));

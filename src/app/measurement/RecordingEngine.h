@@ -80,7 +80,8 @@ public:
     void Stop();
 
     // How long the caller may wait before the next poll: the usual interval, shorter as a run
-    // nears its end, so that the next run starts soon after and the restart loses little.
+    // nears its end, so that the next run starts soon after and the restart loses little, and
+    // short until a new run's first records have come.
     int32_t pollIntervalMs() const;
 
     bool recording() const { return m_end == RecordingEnd::Running && m_started; }
