@@ -10,8 +10,9 @@ const QString kEndOfSwitches = QStringLiteral("--");
 
 QString usage()
 {
-    return QStringLiteral("usage: korvex [--emulated-unit[=SIGNAL]] [FILE.DTA | FILE.flac | FILE.wav | FILE.prf]\n"
-                          "       korvex --version");
+    return QStringLiteral(
+        "usage: korvex [--emulated-unit[=SIGNAL]] [FILE.DTA | FILE.flac | FILE.wav | FILE.prf]\n"
+        "       korvex --version");
 }
 
 bool refuse(QString& error, const QString& reason)

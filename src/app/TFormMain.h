@@ -274,7 +274,7 @@ private:
     TFormAmpSetting* m_ampSetting = nullptr;
     TFormFFTSetting* m_fftSetting = nullptr;
     TFormVersion* m_version = nullptr;
-    TFormMetrics* m_metricsWindow = nullptr; // created when first asked for
+    TFormMetrics* m_metricsWindow = nullptr;     // created when first asked for
     TFormRecording* m_recordingWindow = nullptr; // created when first asked for
     // The latest data-set's worth of a running recording, for the metrics window.
     std::unique_ptr<LiveDataSet> m_liveData;
