@@ -98,6 +98,14 @@ TEST_F(RecordingWindowTest, TheDataLoadCommandTakesARecordingAndSaysWhyOneIsRefu
     loadData(folder.path(QStringLiteral("menu.flac")));
     ASSERT_TRUE(window->state().dataPresent);
     EXPECT_EQ(window->state().data.ad_dnum, 8192);
+    // Opened as a file given to the program, it loads the same way, and a later save goes to
+    // a data file beside it, never into it.
+    window->state().dataPresent = false;
+    prompt.clear();
+    window->openFile(folder.path(QStringLiteral("menu.flac")));
+    EXPECT_TRUE(prompt.shown().empty());
+    ASSERT_TRUE(window->state().dataPresent);
+    EXPECT_EQ(window->state().autoSave.DataFileName, folder.path(QStringLiteral("menu.DTA")));
     // A recording shorter than the data count is refused with its reason, and nothing changes.
     const std::vector<int32_t> before = codes();
     window->state().settings.DataCountMax = 65536;
