@@ -72,14 +72,14 @@ bool ParseProgramArguments(const QStringList& arguments, ProgramArguments& parse
 QString ProgramUsage()
 {
     return QStringLiteral(
-        "Usage: korvex [--emulated-unit[=SIGNAL]] [FILE.DTA | FILE.prf]\n"
+        "Usage: korvex [--emulated-unit[=SIGNAL]] [FILE.DTA | FILE.flac | FILE.wav | FILE.prf]\n"
         "       korvex --help | --version\n"
         "Korvex, an FFT signal analyser for the KVX2200M 24-bit AD conversion unit: it\n"
         "measures with the unit and shows the waveform and the amplitude spectrum.\n"
         "\n"
-        "A data file (.DTA) is opened as the data load command does, a settings file (.prf)\n"
-        "as the settings load command does. With Korvex already running, the file is handed\n"
-        "to the running window.\n"
+        "A data file (.DTA) or a recording (.flac, .wav) is opened as the data load command\n"
+        "does, a settings file (.prf) as the settings load command does. With Korvex already\n"
+        "running, the file is handed to the running window.\n"
         "\n"
         "Options:\n"
         "  --emulated-unit[=SIGNAL]  run on the emulated unit instead of the KVX2200M; SIGNAL\n"

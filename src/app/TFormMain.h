@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/measurement/CommandView.h"
+#include "app/measurement/LiveDataSet.h"
 #include "app/measurement/MeasurementView.h"
 #include "core/MeasureState.h"
 #include "graphs/PeakReadout.h"
@@ -12,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QGroupBox;
@@ -34,6 +36,7 @@ class TADC;
 class TFormAmpSetting;
 class TFormFFTSetting;
 class TFormMetrics;
+class TFormRecording;
 class TFormVersion;
 class TGraph_FFT;
 class TmyFFT;
@@ -134,6 +137,7 @@ public:
     QMenu* MenuMeasure = nullptr;
     QAction* MenuMeasureStart = nullptr;
     QAction* MenuMeasureMetrics = nullptr;
+    QAction* MenuMeasureRecording = nullptr;
     QMenu* MenuData = nullptr;
     QAction* MenuDataLoad = nullptr;
     QAction* MenuDataSave = nullptr;
@@ -176,6 +180,7 @@ public slots:
     void MenuRefClearClick();
     void MenuADUnitSettingClick();
     void MenuMeasureMetricsClick();
+    void MenuMeasureRecordingClick();
     void MenuDispSettingClick();
     void MenuHelpVersionClick();
 
@@ -234,6 +239,11 @@ private:
     void showDecibelUnit();
     void showRmsReadout() override;
 
+    // The long-recording window and its live data (TFormMainRecording.cpp).
+    void recordingBusy(bool recording);
+    void showLiveMetrics();
+    void stopRecording();
+
     // Printing (TFormMainPrint.cpp).
     QPrinter& printer();
 
@@ -265,7 +275,13 @@ private:
     TFormAmpSetting* m_ampSetting = nullptr;
     TFormFFTSetting* m_fftSetting = nullptr;
     TFormVersion* m_version = nullptr;
-    TFormMetrics* m_metricsWindow = nullptr; // created when first asked for
+    TFormMetrics* m_metricsWindow = nullptr;     // created when first asked for
+    TFormRecording* m_recordingWindow = nullptr; // created when first asked for
+    // The latest data-set's worth of a running recording, for the metrics window.
+    std::unique_ptr<LiveDataSet> m_liveData;
+    std::vector<int32_t> m_liveCodes;
+    std::vector<float> m_liveVolts;
+    QTimer m_liveTimer;
     // The printer that page set-up and print share, created when first needed.
     std::unique_ptr<QPrinter> m_printer;
 };

@@ -149,6 +149,7 @@ void TFormMain::buildMenus()
     MenuMeasure = bar->addMenu(QStringLiteral("計測(&M)"));
     MenuMeasureStart = addItem(MenuMeasure, QStringLiteral("開始(&S)"));
     MenuMeasureMetrics = addItem(MenuMeasure, QStringLiteral("信号特性"));
+    MenuMeasureRecording = addItem(MenuMeasure, QStringLiteral("連続記録"));
 
     MenuData = bar->addMenu(QStringLiteral("データ(&D)"));
     MenuDataLoad = addItem(MenuData, QStringLiteral("読込み"));
@@ -176,6 +177,7 @@ void TFormMain::buildMenus()
     connect(MenuFilePrint, &QAction::triggered, this, &TFormMain::MenuFilePrintClick);
     connect(MenuMeasureStart, &QAction::triggered, this, &TFormMain::MenuMeasureStartClick);
     connect(MenuMeasureMetrics, &QAction::triggered, this, &TFormMain::MenuMeasureMetricsClick);
+    connect(MenuMeasureRecording, &QAction::triggered, this, &TFormMain::MenuMeasureRecordingClick);
     connect(MenuADUnitSetting, &QAction::triggered, this, &TFormMain::MenuADUnitSettingClick);
     connect(MenuDataLoad, &QAction::triggered, this, &TFormMain::MenuDataLoadClick);
     connect(MenuDataSave, &QAction::triggered, this, &TFormMain::MenuDataSaveClick);

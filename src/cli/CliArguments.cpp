@@ -6,6 +6,9 @@
 #include "files/Cp932.h"
 #include "files/SettingsSections.h"
 #include "messages/NameRefusal.h"
+#include "recording/InputFiles.h"
+
+#include <cmath>
 
 namespace korvex {
 namespace {
@@ -28,6 +31,13 @@ constexpr const char* kUsage =
     "                     units instead, with its schema_version; a metric that does not\n"
     "                     apply is null.\n"
     "      A refused file gets Korvex's message and the line, key and rule that failed.\n"
+    "\n"
+    "      With a .flac or .wav file (a Korvex recording, or a file another program wrote),\n"
+    "      a window of it is analysed:\n"
+    "      --from SECONDS     start of the window (default 0)\n"
+    "      --count N          samples: 1024, 2048, ... 262144 (default: the largest that fits)\n"
+    "      --full-scale VOLTS volts of a sample of 1.0 in a file without Korvex's metadata\n"
+    "                         (default 1)\n"
     "\n"
     "  korvex-cli check-settings FILE.prf\n"
     "      Reads a settings file as Korvex does when the user opens one and prints the\n"
@@ -52,7 +62,17 @@ constexpr const char* kUsage =
     "      without data; a unit that sends nothing for ten sample periods (at least two\n"
     "      seconds) ends it with the read error.\n"
     "\n"
+    "  korvex-cli record [--emulated-unit[=SIGNAL]] [--fast] [--settings F.prf] [--rate N]\n"
+    "                    [--filter sinc3|sinc5] [--channel 0|1]\n"
+    "                    (--duration SECONDS | --samples N) --out FILE.flac|FILE.wav [--json]\n"
+    "      Records from the unit into a 24-bit FLAC or WAV file (RF64 past 4 GiB) in\n"
+    "      back-to-back runs of 262144 samples, for a duration (seconds of samples) or a\n"
+    "      sample count, with a progress line on a terminal and a summary at the end (one\n"
+    "      JSON object with --json). Ctrl-C, SIGTERM and SIGHUP stop the unit and finish the\n"
+    "      file. Options as for measure.\n"
+    "\n"
     "  korvex-cli report IN.DTA --pdf OUT.pdf [--landscape] [--ref REF.DTA]\n"
+    "      [--from SECONDS] [--count N] [--full-scale VOLTS]\n"
     "      Loads a data file (and a reference drawn over it) as Korvex's load commands do and\n"
     "      writes the one-page printed report, with the largest peak in its readout lines,\n"
     "      to a PDF file at 600 dpi on the paper of the locale (A4, or Letter for US units),\n"
@@ -172,19 +192,75 @@ bool takeInput(const QString& command, const CommandLine& line, const QString& w
     return true;
 }
 
+bool parseNumber(const QString& text, double low, std::optional<double>& out)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < low)
+        return false;
+    out = value;
+    return true;
+}
+
+// --from, --count and --full-scale: the window of a FLAC/WAV file that analyse and report
+// read.
+constexpr SwitchSpec kFromSwitch{"--from", SwitchValue::Required};
+constexpr SwitchSpec kCountSwitch{"--count", SwitchValue::Required};
+constexpr SwitchSpec kFullScaleSwitch{"--full-scale", SwitchValue::Required};
+
+// True when the switch was one of the window's (`error` is set when its value is unusable).
+bool applyWindowSwitch(const GivenSwitch& given, CliArguments& parsed, QString& error)
+{
+    if (given.name == QLatin1String(kFromSwitch.name)) {
+        if (!parseNumber(given.value, 0.0, parsed.fromSeconds))
+            error = QStringLiteral("--from takes seconds, 0 or more");
+        return true;
+    }
+    if (given.name == QLatin1String(kCountSwitch.name)) {
+        std::optional<int32_t> count;
+        if (parseInteger(given.value, 0, kMaxDataCount, count) && IsSelectableDataCount(*count))
+            parsed.count = count;
+        else
+            error = QStringLiteral("--count takes 1024, 2048, 4096, ... 262144");
+        return true;
+    }
+    if (given.name == QLatin1String(kFullScaleSwitch.name)) {
+        if (!parseNumber(given.value, 0.0, parsed.fullScale) || *parsed.fullScale <= 0.0)
+            error = QStringLiteral("--full-scale takes volts above 0");
+        return true;
+    }
+    return false;
+}
+
+bool checkWindowApplies(const CliArguments& parsed, QString& error)
+{
+    if ((parsed.fromSeconds || parsed.count || parsed.fullScale) &&
+        !IsSoundFileName(parsed.input))
+        return refuse(error,
+                      QStringLiteral("--from, --count and --full-scale apply to .flac and .wav "
+                                     "files"));
+    return true;
+}
+
 bool parseAnalyse(const QStringList& arguments, CliArguments& parsed, QString& error)
 {
     const QString command = QStringLiteral("analyse");
     parsed.command = CliArguments::Command::Analyse;
     CommandLine line;
-    if (!ReadCommandLine(command, arguments, {kFftSwitch, kMetricsSwitch, kJsonSwitch}, line,
-                         error))
+    if (!ReadCommandLine(command, arguments,
+                         {kFftSwitch, kMetricsSwitch, kJsonSwitch, kFromSwitch, kCountSwitch,
+                          kFullScaleSwitch},
+                         line, error))
         return false;
-    for (const GivenSwitch& given : line.switches)
-        applyOutputSwitch(given, parsed);
+    for (const GivenSwitch& given : line.switches) {
+        if (!applyWindowSwitch(given, parsed, error))
+            applyOutputSwitch(given, parsed);
+        else if (!error.isEmpty())
+            return false;
+    }
     return takeInput(command, line, QStringLiteral("data file (- for standard input)"), parsed,
                      error) &&
-           checkOutputSwitches(command, parsed, error) &&
+           checkWindowApplies(parsed, error) && checkOutputSwitches(command, parsed, error) &&
            checkStoredName(QStringLiteral("--fft"), parsed.fftFile, error);
 }
 
@@ -275,11 +351,17 @@ bool parseReport(const QStringList& arguments, CliArguments& parsed, QString& er
     if (!ReadCommandLine(command, arguments,
                          {{"--pdf", SwitchValue::Required},
                           {"--ref", SwitchValue::Required},
-                          {"--landscape", SwitchValue::None}},
+                          {"--landscape", SwitchValue::None},
+                          kFromSwitch,
+                          kCountSwitch,
+                          kFullScaleSwitch},
                          line, error))
         return false;
     for (const GivenSwitch& given : line.switches) {
-        if (given.name == QStringLiteral("--pdf"))
+        if (applyWindowSwitch(given, parsed, error)) {
+            if (!error.isEmpty())
+                return false;
+        } else if (given.name == QStringLiteral("--pdf"))
             parsed.pdfFile = given.value;
         else if (given.name == QStringLiteral("--ref"))
             parsed.refFile = given.value;
@@ -290,9 +372,58 @@ bool parseReport(const QStringList& arguments, CliArguments& parsed, QString& er
         return refuse(error, QStringLiteral("report takes a data file and --pdf OUT.pdf"));
     return takeInput(command, line, QStringLiteral("data file (- for standard input)"), parsed,
                      error) &&
+           checkWindowApplies(parsed, error) &&
            refuseStandardStream(command, QStringLiteral("--pdf"), parsed.pdfFile, error) &&
            refuseStandardStream(command, QStringLiteral("--ref"), parsed.refFile, error) &&
            checkWrittenName(QStringLiteral("--pdf"), parsed.pdfFile, error);
+}
+
+bool parseRecord(const QStringList& arguments, CliArguments& parsed, QString& error)
+{
+    const QString command = QStringLiteral("record");
+    parsed.command = CliArguments::Command::Record;
+    CommandLine line;
+    if (!ReadCommandLine(command, arguments,
+                         {{"--emulated-unit", SwitchValue::Optional},
+                          {"--fast", SwitchValue::None},
+                          {"--settings", SwitchValue::Required},
+                          {"--out", SwitchValue::Required},
+                          {"--rate", SwitchValue::Required},
+                          {"--channel", SwitchValue::Required},
+                          {"--filter", SwitchValue::Required},
+                          {"--duration", SwitchValue::Required},
+                          {"--samples", SwitchValue::Required},
+                          kJsonSwitch},
+                         line, error))
+        return false;
+    if (!line.operands.isEmpty())
+        return refuse(error,
+                      QStringLiteral("record: unexpected argument ") + line.operands.first());
+    for (const GivenSwitch& given : line.switches) {
+        if (given.name == QStringLiteral("--duration")) {
+            if (!parseNumber(given.value, 0.0, parsed.durationSeconds) ||
+                *parsed.durationSeconds <= 0.0)
+                return refuse(error, QStringLiteral("--duration takes seconds above 0"));
+        } else if (given.name == QStringLiteral("--samples")) {
+            bool ok = false;
+            const qlonglong samples = given.value.toLongLong(&ok);
+            if (!ok || samples <= 0)
+                return refuse(error, QStringLiteral("--samples takes a count above 0"));
+            parsed.sampleTotal = samples;
+        } else if (!applyMeasureSwitch(given, parsed, error)) {
+            if (error.startsWith(QStringLiteral("measure: ")))
+                error.replace(0, 7, command);
+            return false;
+        }
+    }
+    if (parsed.fast && !parsed.unit.emulated)
+        return refuse(error, QStringLiteral("--fast only applies to the emulated unit"));
+    if (parsed.durationSeconds.has_value() == parsed.sampleTotal.has_value())
+        return refuse(error,
+                      QStringLiteral("record takes one of --duration SECONDS and --samples N"));
+    if (parsed.dataFile.isEmpty() || !IsSoundFileName(parsed.dataFile))
+        return refuse(error, QStringLiteral("record takes --out FILE.flac or --out FILE.wav"));
+    return checkWrittenName(QStringLiteral("--out"), parsed.dataFile, error);
 }
 
 // The commands by name; each reads its own switches through ReadCommandLine.
@@ -307,6 +438,7 @@ constexpr CommandParser kCommands[] = {
     {"check-settings", parseCheckSettings},
     {"measure", parseMeasure},
     {"report", parseReport},
+    {"record", parseRecord},
 };
 
 } // namespace

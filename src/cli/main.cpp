@@ -41,6 +41,8 @@ int runCommand(const korvex::CliArguments& arguments)
         return MeasureCommand(arguments);
     case CliArguments::Command::Report:
         return ReportCommand(arguments);
+    case CliArguments::Command::Record:
+        return RecordCommand(arguments);
     }
     return kExitFailure;
 }

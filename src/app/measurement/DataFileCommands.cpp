@@ -1,6 +1,7 @@
 #include "app/measurement/DataFileCommands.h"
 
 #include "app/measurement/CommandView.h"
+#include "app/measurement/RecordingLoading.h"
 #include "app/measurement/StatusDetails.h"
 #include "app/measurement/UnsavedData.h"
 #include "core/FileNameRules.h"
@@ -14,6 +15,7 @@
 #include "messages/Prompt.h"
 #include "messages/TmyMessage.h"
 #include "messages/TmyStatus.h"
+#include "recording/InputFiles.h"
 
 #include <QFileInfo>
 
@@ -80,9 +82,29 @@ void DataFileCommands::LoadFile(const QString& path, LoadTarget target)
     m_view.unlockAll();
 }
 
-void DataFileCommands::load(const QString& path, LoadTarget target)
+void DataFileCommands::LoadRecordingFrom(const QString& path, double fromSeconds)
 {
-    if (!LoadDataSet(path, target, m_state, m_files, m_fft)) {
+    m_view.lockAll();
+    load(path, LoadTarget::Measurement, fromSeconds);
+    m_view.unlockAll();
+}
+
+void DataFileCommands::load(const QString& path, LoadTarget target, double fromSeconds)
+{
+    if (IsSoundFileName(path)) {
+        // A recording gives a window of the present data count.
+        RecordingWindowRequest request;
+        request.fromSeconds = fromSeconds;
+        request.count = m_state.settings.DataCountMax;
+        QString error;
+        if (!LoadRecordingWindow(path, request, target, m_state, m_fft, error)) {
+            activePrompt().message(
+                ProgramCaption(),
+                QStringLiteral("記録ファイルを読み込めません。\n%1: %2").arg(path, error),
+                PromptIcon::Error);
+            return;
+        }
+    } else if (!LoadDataSet(path, target, m_state, m_files, m_fft)) {
         m_messages.ShowDataFileInvalid();
         return;
     }
