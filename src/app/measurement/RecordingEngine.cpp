@@ -112,7 +112,7 @@ bool RecordingEngine::Start(const RecordingRequest& request, QString& error)
     metadata.runSamples = kRunSamples;
     metadata.program =
         QStringLiteral("%1 %2")
-            .arg(QString::fromLatin1(kProductName), QString::fromLatin1(kProductVersion))
+            .arg(QString::fromLatin1(kProductName), ProductVersion())
             .toStdString();
     std::string fileError;
     if (!m_writer.start(request.path, metadata, fileError)) {
