@@ -1,6 +1,7 @@
 #include "cli/CliArguments.h"
 
 #include "analysis/AnalysisSettings.h"
+#include "cli/SpectrumCommand.h"
 #include "core/AdUnitSettings.h"
 #include "files/Cp932.h"
 #include "files/SettingsSections.h"
@@ -50,6 +51,7 @@ constexpr const char* kUsage =
     "      to a PDF file at 600 dpi on the paper of the locale (A4, or Letter for US units),\n"
     "      portrait unless --landscape is given. An existing file is replaced.\n"
     "\n"
+    "%SPECTRUM%"
     "  korvex-cli --help\n"
     "  korvex-cli --version\n"
     "\n"
@@ -200,7 +202,7 @@ bool parseReport(const QStringList& arguments, CliArguments& parsed, QString& er
 
 QString CliUsage()
 {
-    return QString::fromUtf8(kUsage);
+    return QString::fromUtf8(kUsage).replace(QStringLiteral("%SPECTRUM%"), SpectrumUsage());
 }
 
 bool ParseCliArguments(const QStringList& arguments, CliArguments& parsed, QString& error)

@@ -1,6 +1,7 @@
 #include "cli/CliArguments.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "cli/SpectrumCommand.h"
 #include "core/ProgramVersion.h"
 #include "files/Cp932.h"
 #include "files/FileStore.h"
@@ -53,6 +54,18 @@ int main(int argc, char* argv[])
                                   "(Shift-JIS) text, which every Korvex file is; install Qt "
                                   "with ICU\n"));
         return kExitFailure;
+    }
+
+    const QStringList words = QCoreApplication::arguments().mid(1);
+    if (words.value(0) == QStringLiteral("spectrum") && !words.contains(QStringLiteral("--help"))) {
+        SpectrumArguments spectrum;
+        QString error;
+        if (!ParseSpectrumArguments(words.mid(1), spectrum, error)) {
+            PrintError(QStringLiteral("korvex-cli: ") + error + QStringLiteral("\n\n") +
+                       SpectrumUsage());
+            return kExitUsage;
+        }
+        return SpectrumCommand(spectrum);
     }
 
     CliArguments arguments;

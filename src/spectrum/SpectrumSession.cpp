@@ -140,8 +140,7 @@ bool SpectrumSession::markerToNextPeak(int32_t direction)
         return false;
     int32_t& line = m_markers[static_cast<size_t>(m_active)];
     const int32_t from = line < 0 ? (direction > 0 ? 0 : m_spectrum.lineCount()) : line;
-    const int32_t peak =
-        NextPeak(m_values, from, direction, MainLobeHalfWidth(settings().window));
+    const int32_t peak = NextPeak(m_values, from, direction, MainLobeHalfWidth(settings().window));
     if (peak < 0)
         return false;
     line = peak;
@@ -163,8 +162,8 @@ std::vector<int32_t> SpectrumSession::harmonicLines() const
         return lines;
     const double frequency = m_spectrum.frequency(fundamental);
     for (int32_t h = kFirstHarmonic; h <= kLastHarmonic; ++h)
-        lines.push_back(NearestLine(
-            m_spectrum, FoldedFrequency(frequency, h, m_spectrum.sampleRateHz)));
+        lines.push_back(
+            NearestLine(m_spectrum, FoldedFrequency(frequency, h, m_spectrum.sampleRateHz)));
     return lines;
 }
 
@@ -193,7 +192,7 @@ std::string SpectrumSession::differenceText() const
     // The ratio of the two lines in dB, whatever the unit shows.
     const double a = m_values[static_cast<size_t>(first)];
     const double b = m_values[static_cast<size_t>(second)];
-    const double deltaDb = IsDecibelUnit(m_unit) ? b - a
+    const double deltaDb = IsDecibelUnit(m_unit)  ? b - a
                            : (a > 0.0 && b > 0.0) ? 20.0 * std::log10(b / a)
                                                   : 0.0;
     char text[64];
