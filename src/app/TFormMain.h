@@ -34,6 +34,7 @@ class TADC;
 class TFormAmpSetting;
 class TFormFFTSetting;
 class TFormMetrics;
+class TFormSpectrum;
 class TFormVersion;
 class TGraph_FFT;
 class TmyFFT;
@@ -134,6 +135,7 @@ public:
     QMenu* MenuMeasure = nullptr;
     QAction* MenuMeasureStart = nullptr;
     QAction* MenuMeasureMetrics = nullptr;
+    QAction* MenuMeasureSpectrum = nullptr;
     QMenu* MenuData = nullptr;
     QAction* MenuDataLoad = nullptr;
     QAction* MenuDataSave = nullptr;
@@ -176,6 +178,7 @@ public slots:
     void MenuRefClearClick();
     void MenuADUnitSettingClick();
     void MenuMeasureMetricsClick();
+    void MenuMeasureSpectrumClick();
     void MenuDispSettingClick();
     void MenuHelpVersionClick();
 
@@ -235,6 +238,8 @@ private:
 
     // Printing (TFormMainPrint.cpp).
     QPrinter& printer();
+    // Hands the present data and the reference to the spectrum window when it is open.
+    void showSpectrumData();
 
     FtDriver& m_driver;
     MainWindowOptions m_options;
@@ -265,6 +270,7 @@ private:
     TFormFFTSetting* m_fftSetting = nullptr;
     TFormVersion* m_version = nullptr;
     TFormMetrics* m_metricsWindow = nullptr; // created when first asked for
+    TFormSpectrum* m_spectrumWindow = nullptr; // created when first asked for
     // The printer that page set-up and print share, created when first needed.
     std::unique_ptr<QPrinter> m_printer;
 };
