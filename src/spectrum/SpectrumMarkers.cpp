@@ -23,10 +23,36 @@ int32_t MainLobeHalfWidth(SpectralWindow window)
     return 1;
 }
 
-int32_t NextPeak(const std::vector<double>& values, int32_t from, int32_t direction,
-                 int32_t halfWidth)
+namespace {
+
+constexpr double kRoundingFloor = 1e-20;
+
+// Lines either side whose median stands for the floor a peak must rise above.
+constexpr int32_t kFloorSpan = 32;
+
+// The median of the lines within kFloorSpan of `line` (DC aside): the local floor, which the
+// ripple of an averaged noise floor hardly ever exceeds by the excursion.
+double localFloor(const std::vector<double>& power, int32_t line)
 {
+    const int32_t count = static_cast<int32_t>(power.size());
+    const int32_t first = std::max(1, line - kFloorSpan);
+    const int32_t last = std::min(count - 1, line + kFloorSpan);
+    std::vector<double> near(power.begin() + first, power.begin() + last + 1);
+    const auto middle = near.begin() + static_cast<std::ptrdiff_t>(near.size() / 2);
+    std::nth_element(near.begin(), middle, near.end());
+    return *middle;
+}
+
+} // namespace
+
+int32_t NextPeak(const std::vector<double>& power, int32_t from, int32_t direction,
+                 int32_t halfWidth, double excursion)
+{
+    const std::vector<double>& values = power;
     const int32_t count = static_cast<int32_t>(values.size());
+    // What lies 200 dB below the largest line is the transform's rounding, not a signal.
+    const double floor =
+        count > 1 ? kRoundingFloor * *std::max_element(values.begin() + 1, values.end()) : 0.0;
     for (int32_t k = from + direction; k >= 1 && k < count; k += direction) {
         const int32_t first = std::max(1, k - halfWidth);
         const int32_t last = std::min(count - 1, k + halfWidth);
@@ -36,7 +62,8 @@ int32_t NextPeak(const std::vector<double>& values, int32_t from, int32_t direct
             highest = j == k || values[static_cast<size_t>(j)] < values[static_cast<size_t>(k)] ||
                       (j > k && values[static_cast<size_t>(j)] == values[static_cast<size_t>(k)]);
         }
-        if (highest)
+        if (highest && values[static_cast<size_t>(k)] > floor &&
+            values[static_cast<size_t>(k)] >= excursion * localFloor(power, k))
             return k;
     }
     return -1;

@@ -12,11 +12,16 @@ namespace korvex {
 // either side of it (one per cosine term of the window).
 int32_t MainLobeHalfWidth(SpectralWindow window);
 
-// The next peak from line `from` towards higher lines (direction +1) or lower ones (-1): the
-// first line beyond `from` that is the highest of the lines within `halfWidth` of it, DC
-// excluded. -1 when there is none.
-int32_t NextPeak(const std::vector<double>& values, int32_t from, int32_t direction,
-                 int32_t halfWidth);
+// A peak must stand this much above the local floor (in power, 6 dB), so that the ripple of
+// an averaged noise floor is passed over.
+constexpr double kPeakExcursion = 3.9810717055349722;
+
+// The next peak from line `from` towards higher lines (direction +1) or lower ones (-1) in a
+// power spectrum: the first line beyond `from` that is the highest of the lines within
+// `halfWidth` of it and stands `excursion` times above the median of the 32 lines either side
+// of it, DC excluded. -1 when there is none.
+int32_t NextPeak(const std::vector<double>& power, int32_t from, int32_t direction,
+                 int32_t halfWidth, double excursion = kPeakExcursion);
 
 // The highest line from `first` to `last` (DC excluded); -1 for an empty range.
 int32_t HighestLine(const std::vector<double>& values, int32_t first, int32_t last);

@@ -140,7 +140,8 @@ bool SpectrumSession::markerToNextPeak(int32_t direction)
         return false;
     int32_t& line = m_markers[static_cast<size_t>(m_active)];
     const int32_t from = line < 0 ? (direction > 0 ? 0 : m_spectrum.lineCount()) : line;
-    const int32_t peak = NextPeak(m_values, from, direction, MainLobeHalfWidth(settings().window));
+    const int32_t peak =
+        NextPeak(m_spectrum.power, from, direction, MainLobeHalfWidth(settings().window));
     if (peak < 0)
         return false;
     line = peak;
@@ -151,7 +152,7 @@ void SpectrumSession::markerToHighestPeak()
 {
     if (!m_spectrum.empty())
         m_markers[static_cast<size_t>(m_active)] =
-            HighestLine(m_values, 1, m_spectrum.lineCount() - 1);
+            HighestLine(m_spectrum.power, 1, m_spectrum.lineCount() - 1);
 }
 
 std::vector<int32_t> SpectrumSession::harmonicLines() const
@@ -212,12 +213,13 @@ std::string FormatSpectrumValue(double value, SpectrumUnit unit)
 
 std::string FormatFrequency(double hz, double lineWidthHz)
 {
-    // Enough decimals to tell neighbouring lines apart.
-    int decimals = 0;
-    for (double step = lineWidthHz; step > 0.0 && step < 1.0 && decimals < 6; step *= 10.0)
-        ++decimals;
+    // Three significant digits of the line width: neighbouring lines read apart.
+    const int decimals =
+        lineWidthHz > 0.0
+            ? std::clamp(2 - static_cast<int>(std::floor(std::log10(lineWidthHz))), 0, 9)
+            : 0;
     char text[48];
-    std::snprintf(text, sizeof text, "%.*f Hz", decimals + 1, hz);
+    std::snprintf(text, sizeof text, "%.*f Hz", decimals, hz);
     return text;
 }
 

@@ -44,7 +44,6 @@ void TFormSpectrum::setUpPlot()
     Plot->xAxis->setLabel(QStringLiteral("周波数 [Hz]"));
     for (size_t marker = 0; marker < SpectrumSession::kMarkers; ++marker) {
         auto* tracer = new QCPItemTracer(Plot);
-        tracer->setGraph(Plot->graph(0));
         tracer->setStyle(QCPItemTracer::tsCrosshair);
         tracer->setPen(QPen(kMarkerColors[marker], 1.0, Qt::DashLine));
         tracer->setVisible(false);
@@ -60,7 +59,6 @@ void TFormSpectrum::setUpPlot()
     }
     for (int32_t h = SpectrumSession::kFirstHarmonic; h <= SpectrumSession::kLastHarmonic; ++h) {
         auto* tracer = new QCPItemTracer(Plot);
-        tracer->setGraph(Plot->graph(0));
         tracer->setStyle(QCPItemTracer::tsCircle);
         tracer->setSize(8);
         tracer->setPen(QPen(kHarmonicColor));
@@ -124,6 +122,9 @@ void TFormSpectrum::drawMarkers()
     for (int32_t marker = 0; marker < SpectrumSession::kMarkers; ++marker) {
         const int32_t line = m_session.markerLine(marker);
         const bool shown = line >= 0 && !spectrum.empty();
+        // A tracer without a line to follow is taken off the curve, where it would complain
+        // of a curve without points.
+        m_markerTracers[static_cast<size_t>(marker)]->setGraph(shown ? Plot->graph(0) : nullptr);
         m_markerTracers[static_cast<size_t>(marker)]->setVisible(shown);
         m_markerTexts[static_cast<size_t>(marker)]->setVisible(shown);
         if (shown)
@@ -133,6 +134,7 @@ void TFormSpectrum::drawMarkers()
         HarmonicsCheck->isChecked() ? m_session.harmonicLines() : std::vector<int32_t>{};
     for (size_t h = 0; h < m_harmonicTracers.size(); ++h) {
         const bool shown = h < harmonics.size();
+        m_harmonicTracers[h]->setGraph(shown ? Plot->graph(0) : nullptr);
         m_harmonicTracers[h]->setVisible(shown);
         if (shown)
             m_harmonicTracers[h]->setGraphKey(spectrum.frequency(harmonics[h]));

@@ -15,12 +15,18 @@ TEST(SpectrumMarkers, NextPeakSkipsWigglesWithinTheNeighbourhood)
 {
     //                              0    1    2    3    4    5    6    7    8    9
     const std::vector<double> v = {9.0, 1.0, 5.0, 4.0, 4.5, 1.0, 1.0, 7.0, 7.0, 2.0};
-    EXPECT_EQ(NextPeak(v, 0, +1, 1), 2);
-    EXPECT_EQ(NextPeak(v, 2, +1, 1), 4); // 4.5 is a peak within one line
-    EXPECT_EQ(NextPeak(v, 2, +1, 2), 7); // but not within two; of the equal pair the lower
-    EXPECT_EQ(NextPeak(v, 7, +1, 2), -1);
-    EXPECT_EQ(NextPeak(v, 9, -1, 2), 7);
-    EXPECT_EQ(NextPeak(v, 2, -1, 1), -1); // DC is never a peak
+    constexpr double kAny = 1.0; // no excursion asked for
+    EXPECT_EQ(NextPeak(v, 0, +1, 1, kAny), 2);
+    EXPECT_EQ(NextPeak(v, 2, +1, 1, kAny), 4); // 4.5 is a peak within one line
+    EXPECT_EQ(NextPeak(v, 2, +1, 2, kAny), 7); // but not within two; of equal lines the lower
+    EXPECT_EQ(NextPeak(v, 7, +1, 2, kAny), -1);
+    EXPECT_EQ(NextPeak(v, 9, -1, 2, kAny), 7);
+    EXPECT_EQ(NextPeak(v, 2, -1, 1, kAny), -1); // DC is never a peak
+    // The median of lines 1-9 is 4: 4.5 stands too little above it, 7 enough.
+    EXPECT_EQ(NextPeak(v, 2, +1, 1, 1.5), 7);
+    EXPECT_EQ(NextPeak(v, 9, -1, 1, 1.5), 7);
+    EXPECT_EQ(NextPeak(v, 7, -1, 1, 1.5), -1);
+    EXPECT_EQ(NextPeak(v, 7, -1, 1, 1.2), 2);
     EXPECT_EQ(HighestLine(v, 0, 9), 7);
     EXPECT_EQ(HighestLine(v, 3, 5), 4);
     EXPECT_EQ(HighestLine(v, 5, 3), -1);
