@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -75,7 +76,14 @@ void TFormSpectrum::buildLayout()
     Plot->setMinimumSize(320, 240);
     auto* layout = new QHBoxLayout(this);
     layout->addWidget(Plot, 1);
-    layout->addWidget(buildSettingsPanel());
+    // The panel scrolls when the window is made lower than the panel is tall.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(buildSettingsPanel());
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setMinimumWidth(scroll->widget()->sizeHint().width() + 20);
+    layout->addWidget(scroll);
 }
 
 QWidget* TFormSpectrum::buildSettingsPanel()
