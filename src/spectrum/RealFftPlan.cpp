@@ -7,8 +7,6 @@
 namespace korvex {
 namespace {
 
-constexpr int32_t kLongestMeasured = 65536;
-
 // FFTW's planner keeps global state: plans are made and destroyed one at a time, whichever
 // thread (window, recording engine, command line) asks. Executing a plan needs no lock.
 std::mutex& plannerLock()
@@ -58,12 +56,11 @@ bool RealFftPlan::prepare(int32_t n)
         releaseLocked();
         return false;
     }
-    // Measured plans are the fastest, but measuring the longest lengths takes seconds: up to
-    // kLongestMeasured FFTW measures once per length (a few tenths of a second at most), above
-    // it FFTW's estimate serves. The input is rewritten for every segment, so FFTW may use it
-    // as scratch.
-    const unsigned flags = n <= kLongestMeasured ? FFTW_MEASURE : FFTW_ESTIMATE;
-    m_plan = fftw_plan_dft_r2c_1d(n, m_input, output, flags);
+    // Estimated plans: the same plan, and so the same rounding, in every run and process, so
+    // korvex-cli and the window give identical numbers; measuring would cost seconds for the
+    // longest segments and, measured side by side, gains little for powers of two. The input
+    // is rewritten for every segment, so FFTW may use it as scratch.
+    m_plan = fftw_plan_dft_r2c_1d(n, m_input, output, FFTW_ESTIMATE);
     if (!m_plan) {
         releaseLocked();
         return false;
