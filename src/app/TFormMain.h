@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/measurement/CommandView.h"
+#include "app/measurement/LiveDataSet.h"
 #include "app/measurement/MeasurementView.h"
 #include "core/MeasureState.h"
 #include "graphs/PeakReadout.h"
@@ -12,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QGroupBox;
@@ -35,6 +37,7 @@ class TFormAmpSetting;
 class TFormFFTSetting;
 class TFormMetrics;
 class TFormSpectrum;
+class TFormRecording;
 class TFormVersion;
 class TGraph_FFT;
 class TmyFFT;
@@ -136,6 +139,7 @@ public:
     QAction* MenuMeasureStart = nullptr;
     QAction* MenuMeasureMetrics = nullptr;
     QAction* MenuMeasureSpectrum = nullptr;
+    QAction* MenuMeasureRecording = nullptr;
     QMenu* MenuData = nullptr;
     QAction* MenuDataLoad = nullptr;
     QAction* MenuDataSave = nullptr;
@@ -179,6 +183,7 @@ public slots:
     void MenuADUnitSettingClick();
     void MenuMeasureMetricsClick();
     void MenuMeasureSpectrumClick();
+    void MenuMeasureRecordingClick();
     void MenuDispSettingClick();
     void MenuHelpVersionClick();
 
@@ -236,10 +241,18 @@ private:
     void showRmsReadout() override;
     void showSavedFileName() override;
 
+    // The long-recording window and its live data (TFormMainRecording.cpp).
+    void recordingBusy(bool recording);
+    void showLiveMetrics();
+    void stopRecording();
+
     // Printing (TFormMainPrint.cpp).
     QPrinter& printer();
-    // Hands the present data and the reference to the spectrum window when it is open.
+    // Hands the present data and the reference to the spectrum window when it is open
+    // (TFormMainSpectrum.cpp); while a recording runs the window averages its samples instead.
     void showSpectrumData();
+    void spectrumFollowsRecording(bool recording);
+    bool recordingRuns();
 
     FtDriver& m_driver;
     MainWindowOptions m_options;
@@ -271,6 +284,12 @@ private:
     TFormVersion* m_version = nullptr;
     TFormMetrics* m_metricsWindow = nullptr; // created when first asked for
     TFormSpectrum* m_spectrumWindow = nullptr; // created when first asked for
+    TFormRecording* m_recordingWindow = nullptr; // created when first asked for
+    // The latest data-set's worth of a running recording, for the metrics window.
+    std::unique_ptr<LiveDataSet> m_liveData;
+    std::vector<int32_t> m_liveCodes;
+    std::vector<float> m_liveVolts;
+    QTimer m_liveTimer;
     // The printer that page set-up and print share, created when first needed.
     std::unique_ptr<QPrinter> m_printer;
 };

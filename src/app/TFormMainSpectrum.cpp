@@ -1,4 +1,6 @@
 #include "app/TFormMain.h"
+#include "app/TFormRecording.h"
+#include "app/measurement/RecordingEngine.h"
 #include "recording/CodeArraySource.h"
 #include "spectrum/TFormSpectrum.h"
 
@@ -26,13 +28,39 @@ void TFormMain::MenuMeasureSpectrumClick()
     }
     m_spectrumWindow->show();
     m_spectrumWindow->raise();
-    showSpectrumData();
+    if (recordingRuns())
+        spectrumFollowsRecording(true);
+    else
+        showSpectrumData();
+}
+
+bool TFormMain::recordingRuns()
+{
+    return m_recordingWindow && m_recordingWindow->engine().recording();
+}
+
+// A running recording hands its blocks to the spectrum window as they arrive (on this thread,
+// where the recording is polled); when it ends the window keeps the recording's average until
+// the present data changes.
+void TFormMain::spectrumFollowsRecording(bool recording)
+{
+    if (!m_spectrumWindow || !m_recordingWindow)
+        return;
+    RecordingEngine& engine = m_recordingWindow->engine();
+    engine.removeConsumer(&m_spectrumWindow->LiveConsumer());
+    if (recording && m_spectrumWindow->isVisible()) {
+        m_spectrumWindow->BeginLive(QStringLiteral("連続記録 (実行中)"));
+        engine.addConsumer(&m_spectrumWindow->LiveConsumer());
+    } else {
+        m_spectrumWindow->EndLive();
+    }
 }
 
 void TFormMain::showSpectrumData()
 {
-    // The spectrum is computed only while someone looks at it.
-    if (!m_spectrumWindow || !m_spectrumWindow->isVisible())
+    // The spectrum is computed only while someone looks at it, and not from the data set
+    // while it follows a recording.
+    if (!m_spectrumWindow || !m_spectrumWindow->isVisible() || recordingRuns())
         return;
     m_spectrumWindow->ShowReference(
         m_state.refPresent ? MakeDataSetSource(m_state.ref, m_state.refAdSettings.ch_sel)
