@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPrinter>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -169,6 +170,17 @@ TEST_F(SpectrumWindowTest, ExportsWhatIsShown)
     window.ExportPdfClick();
     EXPECT_TRUE(test::PdfInfo(pdf).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
     EXPECT_TRUE(test::PdfText(pdf).contains(QStringLiteral("平均回数 15")));
+
+    // The window prints itself on one page (here to a PDF printer).
+    const QString printed = folder.path(QStringLiteral("printed.pdf"));
+    prompt.answerPrinter([printed](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+    });
+    window.PrintClick();
+    EXPECT_TRUE(
+        test::PdfInfo(printed).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    EXPECT_TRUE(test::PdfText(printed).contains(QStringLiteral("平均回数 15")));
 
     // A folder that cannot take the file gets a message and nothing else.
     prompt.answerFileName(folder.path(QStringLiteral("no/such/folder/s.csv")));
