@@ -36,6 +36,7 @@ class TADC;
 class TFormAmpSetting;
 class TFormFFTSetting;
 class TFormMetrics;
+class TFormSpectrum;
 class TFormRecording;
 class TFormVersion;
 class TGraph_FFT;
@@ -137,6 +138,7 @@ public:
     QMenu* MenuMeasure = nullptr;
     QAction* MenuMeasureStart = nullptr;
     QAction* MenuMeasureMetrics = nullptr;
+    QAction* MenuMeasureSpectrum = nullptr;
     QAction* MenuMeasureRecording = nullptr;
     QMenu* MenuData = nullptr;
     QAction* MenuDataLoad = nullptr;
@@ -180,6 +182,7 @@ public slots:
     void MenuRefClearClick();
     void MenuADUnitSettingClick();
     void MenuMeasureMetricsClick();
+    void MenuMeasureSpectrumClick();
     void MenuMeasureRecordingClick();
     void MenuDispSettingClick();
     void MenuHelpVersionClick();
@@ -246,6 +249,11 @@ private:
 
     // Printing (TFormMainPrint.cpp).
     QPrinter& printer();
+    // Hands the present data and the reference to the spectrum window when it is open
+    // (TFormMainSpectrum.cpp); while a recording runs the window averages its samples instead.
+    void showSpectrumData();
+    void spectrumFollowsRecording(bool recording);
+    bool recordingRuns();
 
     FtDriver& m_driver;
     MainWindowOptions m_options;
@@ -276,6 +284,7 @@ private:
     TFormFFTSetting* m_fftSetting = nullptr;
     TFormVersion* m_version = nullptr;
     TFormMetrics* m_metricsWindow = nullptr;     // created when first asked for
+    TFormSpectrum* m_spectrumWindow = nullptr;   // created when first asked for
     TFormRecording* m_recordingWindow = nullptr; // created when first asked for
     // The latest data-set's worth of a running recording, for the metrics window.
     std::unique_ptr<LiveDataSet> m_liveData;

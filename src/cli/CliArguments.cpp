@@ -2,6 +2,7 @@
 
 #include "analysis/AnalysisSettings.h"
 #include "cli/CommandLine.h"
+#include "cli/SpectrumCommand.h"
 #include "core/AdUnitSettings.h"
 #include "files/Cp932.h"
 #include "files/SettingsSections.h"
@@ -79,6 +80,7 @@ constexpr const char* kUsage =
     "      portrait unless --landscape is given. An existing file is replaced. A refused\n"
     "      file is named with the line, key and rule that failed.\n"
     "\n"
+    "%SPECTRUM%"
     "Options:\n"
     "  -h, --help     print this help and exit\n"
     "  --version      print the version and exit\n"
@@ -426,6 +428,12 @@ bool parseRecord(const QStringList& arguments, CliArguments& parsed, QString& er
     return checkWrittenName(QStringLiteral("--out"), parsed.dataFile, error);
 }
 
+bool parseSpectrum(const QStringList& arguments, CliArguments& parsed, QString& error)
+{
+    parsed.command = CliArguments::Command::Spectrum;
+    return ParseSpectrumArguments(arguments, parsed.spectrum, error);
+}
+
 // The commands by name; each reads its own switches through ReadCommandLine.
 struct CommandParser
 {
@@ -439,13 +447,14 @@ constexpr CommandParser kCommands[] = {
     {"measure", parseMeasure},
     {"report", parseReport},
     {"record", parseRecord},
+    {"spectrum", parseSpectrum},
 };
 
 } // namespace
 
 QString CliUsage()
 {
-    return QString::fromUtf8(kUsage);
+    return QString::fromUtf8(kUsage).replace(QStringLiteral("%SPECTRUM%"), SpectrumUsage());
 }
 
 bool ParseCliArguments(const QStringList& arguments, CliArguments& parsed, QString& error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/SpectrumCommand.h"
 #include "unit_link/DriverFactory.h"
 
 #include <QString>
@@ -22,6 +23,7 @@ struct CliArguments
         Measure,
         Report,
         Record,
+        Spectrum,
     };
 
     Command command = Command::Help;
@@ -53,6 +55,8 @@ struct CliArguments
     // record (with the unit options of measure; --out names the FLAC or WAV file)
     std::optional<double> durationSeconds; // --duration
     std::optional<int64_t> sampleTotal;    // --samples
+
+    SpectrumArguments spectrum; // spectrum
 };
 
 // Parses the arguments after the program name; false with a one-line `error` for arguments

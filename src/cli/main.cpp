@@ -1,6 +1,7 @@
 #include "cli/CliArguments.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "cli/SpectrumCommand.h"
 #include "core/ProgramVersion.h"
 #include "files/Cp932.h"
 #include "files/FileStore.h"
@@ -43,6 +44,8 @@ int runCommand(const korvex::CliArguments& arguments)
         return ReportCommand(arguments);
     case CliArguments::Command::Record:
         return RecordCommand(arguments);
+    case CliArguments::Command::Spectrum:
+        return SpectrumCommand(arguments.spectrum);
     }
     return kExitFailure;
 }
