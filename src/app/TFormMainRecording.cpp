@@ -39,10 +39,13 @@ void TFormMain::MenuMeasureRecordingClick()
 }
 
 // While a recording runs the unit is its own: the measurement commands are locked as during a
-// measurement, and the analysis windows follow the data as it arrives.
+// measurement, and the analysis windows follow the data as it arrives. The 計測 menu stays open
+// so that an analysis window can still be opened in the middle of a long recording.
 void TFormMain::recordingBusy(bool recording)
 {
     setBusySetEnabled(!recording);
+    MenuMeasure->menuAction()->setEnabled(true);
+    MenuMeasureStart->setEnabled(!recording);
     MeasureStartBtn->setEnabled(!recording);
     spectrumFollowsRecording(recording);
     if (!recording) {
