@@ -5,6 +5,7 @@
 #include "app/measurement/LiveDataSet.h"
 #include "app/measurement/MeasurementRun.h"
 
+#include <QMenu>
 #include <QFileInfo>
 #include <QPushButton>
 
