@@ -23,7 +23,7 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build-sanitize")
-CLI = os.path.join(BUILD, "src", "cli", "korvex-cli")
+CLI = os.path.join(BUILD, "korvex-cli")
 TIME_LIMIT_S = 60
 
 # Values that have broken number handling elsewhere: the ends of the integer and float
