@@ -23,7 +23,7 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(ROOT, "build-sanitize")
-CLI = os.path.join(BUILD, "src", "cli", "korvex-cli")
+CLI = os.path.join(BUILD, "korvex-cli")
 TIME_LIMIT_S = 60
 
 # Values that have broken number handling elsewhere: the ends of the integer and float
@@ -89,7 +89,7 @@ def mutate(data, rng):
             del data[at:at + rng.randint(1, 64)]
         elif kind == 3:  # truncate
             del data[at:]
-        elif kind == 4 or kind == 5:  # replace a value after a colon or comma
+        elif kind == 4:  # replace a value after a colon or comma
             lines = bytes(data).split(b"\n")
             i = rng.randrange(len(lines))
             line = lines[i]
@@ -97,6 +97,13 @@ def mutate(data, rng):
             if sep >= 0:
                 lines[i] = line[:sep + 1] + rng.choice(SPECIAL_VALUES) + (
                     b"\r" if line.endswith(b"\r") else b"")
+            data = bytearray(b"\n".join(lines))
+        elif kind == 5:  # replace the code of a sample line
+            lines = bytes(data).split(b"\n")
+            i = rng.randrange(len(lines))
+            comma = lines[i].find(b",")
+            if comma >= 0:
+                lines[i] = rng.choice(SPECIAL_VALUES) + lines[i][comma:]
             data = bytearray(b"\n".join(lines))
         elif kind == 6:  # repeat or drop a line
             lines = bytes(data).split(b"\n")
