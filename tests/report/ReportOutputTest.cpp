@@ -88,6 +88,19 @@ TEST_F(ReportOutputTest, LongPathsStayOnThePageAndTheReferenceIsNamed)
     }
 }
 
+TEST(ReportLines, TheFileLineNamesTheFileThatHoldsTheData)
+{
+    TMeasureState state;
+    state.autoSave.DataFileName = QStringLiteral("/d/spectrum.DTA"); // after an FFT export
+    state.dataSaved = true;
+    state.dataFileOfData = QStringLiteral("/d/run.DTA");
+    EXPECT_EQ(ReportTextLines(ReportInputOf(state, TPeakReadout{}))[13],
+              QStringLiteral("ファイル名：/d/run.DTA"));
+    state.dataSaved = false; // in no file: the data file in use, as before
+    EXPECT_EQ(ReportTextLines(ReportInputOf(state, TPeakReadout{}))[13],
+              QStringLiteral("ファイル名：/d/spectrum.DTA"));
+}
+
 TEST(ReportLines, ALongLineGoesOnUnderItsLabelWithEveryNameWhole)
 {
     // Every character 10 wide, the full-width ones 20.
