@@ -130,8 +130,9 @@ TEST(ReportLines, ALongLineGoesOnUnderItsLabelWithEveryNameWhole)
     for (const Case& c : cases) {
         const WrappedText wrapped = WrapReportLine(QString::fromUtf8(c.line), widthOf, c.room);
         EXPECT_EQ(wrapped.lines, c.lines) << c.line;
-        if (wrapped.lines.size() > 1)
+        if (wrapped.lines.size() > 1) {
             EXPECT_EQ(wrapped.indent, 120) << c.line; // under the text after "ファイル名："
+        }
         for (qsizetype i = 0; i < wrapped.lines.size(); ++i)
             EXPECT_LE(widthOf(wrapped.lines[i]) + (i == 0 ? 0 : wrapped.indent), c.room) << c.line;
     }
