@@ -40,6 +40,10 @@ ReportInput ReportInputOf(const TMeasureState& state, const TPeakReadout& peak)
     input.resolutionText = FormatFrequency(step, step) + QStringLiteral("Hz");
     input.settings = state.settings;
     input.autoSave = state.autoSave;
+    // The file line names the file that holds the data: after an FFT export the data file in
+    // use is named after the export, a file the data is not in.
+    if (state.dataSaved && !state.dataFileOfData.isEmpty())
+        input.autoSave.DataFileName = state.dataFileOfData;
     input.peak = peak;
     input.withReference = state.refPresent;
     if (state.refPresent)

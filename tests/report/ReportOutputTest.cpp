@@ -88,6 +88,19 @@ TEST_F(ReportOutputTest, LongPathsStayOnThePageAndTheReferenceIsNamed)
     }
 }
 
+TEST(ReportLines, TheFileLineNamesTheFileThatHoldsTheData)
+{
+    TMeasureState state;
+    state.autoSave.DataFileName = QStringLiteral("/d/spectrum.DTA"); // after an FFT export
+    state.dataSaved = true;
+    state.dataFileOfData = QStringLiteral("/d/run.DTA");
+    EXPECT_EQ(ReportTextLines(ReportInputOf(state, TPeakReadout{}))[13],
+              QStringLiteral("ファイル名：/d/run.DTA"));
+    state.dataSaved = false; // in no file: the data file in use, as before
+    EXPECT_EQ(ReportTextLines(ReportInputOf(state, TPeakReadout{}))[13],
+              QStringLiteral("ファイル名：/d/spectrum.DTA"));
+}
+
 TEST(ReportLines, ALongLineGoesOnUnderItsLabelWithEveryNameWhole)
 {
     // Every character 10 wide, the full-width ones 20.
@@ -117,8 +130,9 @@ TEST(ReportLines, ALongLineGoesOnUnderItsLabelWithEveryNameWhole)
     for (const Case& c : cases) {
         const WrappedText wrapped = WrapReportLine(QString::fromUtf8(c.line), widthOf, c.room);
         EXPECT_EQ(wrapped.lines, c.lines) << c.line;
-        if (wrapped.lines.size() > 1)
+        if (wrapped.lines.size() > 1) {
             EXPECT_EQ(wrapped.indent, 120) << c.line; // under the text after "ファイル名："
+        }
         for (qsizetype i = 0; i < wrapped.lines.size(); ++i)
             EXPECT_LE(widthOf(wrapped.lines[i]) + (i == 0 ? 0 : wrapped.indent), c.room) << c.line;
     }

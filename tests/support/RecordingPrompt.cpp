@@ -9,18 +9,18 @@ RecordingPrompt::~RecordingPrompt() = default;
 
 void RecordingPrompt::message(const QString& caption, const QString& text, PromptIcon icon)
 {
-    record({QStringLiteral("message"), caption, text, icon});
+    record({QStringLiteral("message"), caption, text, icon, QString()});
 }
 
 bool RecordingPrompt::askYesNo(const QString& caption, const QString& text)
 {
-    record({QStringLiteral("yesno"), caption, text, PromptIcon::Information});
+    record({QStringLiteral("yesno"), caption, text, PromptIcon::Information, QString()});
     return nextAnswer();
 }
 
 bool RecordingPrompt::askOkCancel(const QString& caption, const QString& text, PromptIcon icon)
 {
-    record({QStringLiteral("okcancel"), caption, text, icon});
+    record({QStringLiteral("okcancel"), caption, text, icon, QString()});
     return nextAnswer();
 }
 
@@ -42,7 +42,7 @@ bool RecordingPrompt::chooseColor(TColor& color)
 {
     record({QStringLiteral("colour"), QString(),
             QStringLiteral("0x%1").arg(static_cast<uint32_t>(color), 8, 16, QLatin1Char('0')),
-            PromptIcon::Information});
+            PromptIcon::Information, QString()});
     if (m_colors.empty())
         return false;
     color = m_colors.front();
@@ -52,13 +52,13 @@ bool RecordingPrompt::chooseColor(TColor& color)
 
 bool RecordingPrompt::choosePrinter(QPrinter& printer)
 {
-    record({QStringLiteral("print"), QString(), QString(), PromptIcon::Information});
+    record({QStringLiteral("print"), QString(), QString(), PromptIcon::Information, QString()});
     return applyPrinterChoice(printer);
 }
 
 void RecordingPrompt::setUpPage(QPrinter& printer)
 {
-    record({QStringLiteral("pagesetup"), QString(), QString(), PromptIcon::Information});
+    record({QStringLiteral("pagesetup"), QString(), QString(), PromptIcon::Information, QString()});
     applyPrinterChoice(printer);
 }
 
