@@ -1,0 +1,70 @@
+#include "TestSignals.h"
+
+#include "noise/NoiseAnalysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace korvex {
+namespace {
+
+TEST(DriftAndTrendTest, ARampOfTenMicrovoltsPerHourReadsAsSuch)
+{
+    // An hour at 2000 samples per second: 0.1 V, 20 µV of noise, 10 µV/h. The fitted slope's
+    // own spread is then 0.26 % of the ramp.
+    test::SignalRecipe recipe;
+    recipe.rateHz = 2000.0;
+    recipe.count = 7200000;
+    recipe.rampVPerHour = 10e-6;
+    const test::TestStream stream = test::MakeSignal(recipe);
+    // Restarts cut the first stretch's ninth block and the third stretch's last.
+    const std::vector<int64_t> restarts{1000000, 4000000};
+    for (bool restarting : {false, true}) {
+        NoiseSettings settings;
+        settings.trendBlockSeconds = 60.0;
+        NoiseAnalysis analysis(settings);
+        test::Deliver(stream, analysis, 2048, restarting ? restarts : std::vector<int64_t>{});
+        const NoiseFigures f = analysis.figures();
+        ASSERT_TRUE(f.driftVPerHour);
+        EXPECT_NEAR(*f.driftVPerHour, 10e-6, 0.02 * 10e-6);
+
+        // Blocks of a minute; a restart closes the block it cuts.
+        ASSERT_EQ(f.trend.size(), restarting ? 9u + 25u + 27u : 60u);
+        const TrendPoint& first = f.trend.front();
+        EXPECT_DOUBLE_EQ(first.startSeconds, 0.0);
+        EXPECT_EQ(first.sampleCount, 120000);
+        EXPECT_NEAR(first.meanV, 0.1 + 10e-6 * 30.0 / 3600.0, 1e-6);
+        EXPECT_NEAR(first.rmsV, 20e-6, 1e-6);
+        EXPECT_FALSE(first.toneHz);
+        const double lastMiddle = restarting ? 3580.0 : 3570.0;
+        EXPECT_NEAR(f.trend.back().meanV, 0.1 + 10e-6 * lastMiddle / 3600.0, 1e-6);
+        EXPECT_DOUBLE_EQ(f.trend.back().startSeconds, restarting ? 3560.0 : 3540.0);
+    }
+}
+
+TEST(DriftAndTrendTest, TrendBlocksCarryTheToneFromTheMetrics)
+{
+    test::SignalRecipe recipe;
+    recipe.rateHz = 4000.0;
+    recipe.count = 12000;
+    recipe.sineVPeak = 0.5;
+    recipe.sineHz = 437.0;
+    recipe.sigmaV = 50e-6;
+    const test::TestStream stream = test::MakeSignal(recipe);
+    NoiseAnalysis analysis;
+    test::Deliver(stream, analysis, 1000);
+    const NoiseFigures f = analysis.figures();
+    ASSERT_EQ(f.trend.size(), 3u);
+    for (const TrendPoint& p : f.trend) {
+        ASSERT_TRUE(p.toneHz && p.toneVrms && p.snrDb && p.thdDb);
+        EXPECT_NEAR(*p.toneHz, 437.0, 4000.0 / 2048);
+        EXPECT_NEAR(*p.toneVrms, 0.5 / std::sqrt(2.0), 1e-3);
+        // 0.354 V against 50 µV of noise: 77 dB.
+        EXPECT_NEAR(*p.snrDb, 20.0 * std::log10(0.5 / std::sqrt(2.0) / 50e-6), 1.5);
+        EXPECT_NEAR(p.rmsV, 0.5 / std::sqrt(2.0), 2e-3);
+    }
+}
+
+} // namespace
+} // namespace korvex
