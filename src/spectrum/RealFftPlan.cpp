@@ -1,0 +1,81 @@
+#include "spectrum/RealFftPlan.h"
+
+#include <fftw3.h>
+
+#include <mutex>
+
+namespace korvex {
+namespace {
+
+// FFTW's planner keeps global state: plans are made and destroyed one at a time, whichever
+// thread (window, recording engine, command line) asks. Executing a plan needs no lock.
+std::mutex& plannerLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+} // namespace
+
+RealFftPlan::~RealFftPlan()
+{
+    release();
+}
+
+void RealFftPlan::release()
+{
+    std::lock_guard<std::mutex> guard(plannerLock());
+    releaseLocked();
+}
+
+void RealFftPlan::releaseLocked()
+{
+    if (m_plan)
+        fftw_destroy_plan(static_cast<fftw_plan>(m_plan));
+    fftw_free(m_input);
+    fftw_free(m_output);
+    m_plan = nullptr;
+    m_input = nullptr;
+    m_output = nullptr;
+    m_n = 0;
+}
+
+bool RealFftPlan::prepare(int32_t n)
+{
+    if (n == m_n && m_plan)
+        return true;
+    release();
+    if (n < 2)
+        return false;
+    std::lock_guard<std::mutex> guard(plannerLock());
+    const size_t count = static_cast<size_t>(n);
+    m_input = fftw_alloc_real(count);
+    fftw_complex* output = fftw_alloc_complex(count / 2 + 1);
+    m_output = output;
+    if (!m_input || !output) {
+        releaseLocked();
+        return false;
+    }
+    // Estimated plans: measuring would cost seconds for the longest segments each time the
+    // length changes, and for powers of two FFTW's estimate is within a few per cent of it.
+    m_plan = fftw_plan_dft_r2c_1d(n, m_input, output, FFTW_ESTIMATE | FFTW_PRESERVE_INPUT);
+    if (!m_plan) {
+        releaseLocked();
+        return false;
+    }
+    m_n = n;
+    return true;
+}
+
+const std::complex<double>* RealFftPlan::lines() const
+{
+    // fftw_complex is double[2], laid out as std::complex<double>.
+    return reinterpret_cast<const std::complex<double>*>(m_output);
+}
+
+void RealFftPlan::execute()
+{
+    fftw_execute(static_cast<fftw_plan>(m_plan));
+}
+
+} // namespace korvex

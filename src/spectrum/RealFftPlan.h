@@ -1,0 +1,39 @@
+#pragma once
+
+#include <complex>
+#include <cstdint>
+
+namespace korvex {
+
+// A forward real-to-complex FFTW transform of one length in double precision, planned once
+// and executed for every segment of that length. Its input and output arrays are FFTW's own
+// aligned ones, so the transform runs on the fastest code FFTW has for the length.
+class RealFftPlan
+{
+public:
+    RealFftPlan() = default;
+    ~RealFftPlan();
+    RealFftPlan(const RealFftPlan&) = delete;
+    RealFftPlan& operator=(const RealFftPlan&) = delete;
+
+    // Plans for n samples (kept when the plan already is for n). False when FFTW cannot.
+    bool prepare(int32_t n);
+    int32_t size() const { return m_n; }
+
+    // The n samples to transform; the transform leaves them as they are.
+    double* input() { return m_input; }
+    // lines[k] = Σ x[j]·e^(-2πi·jk/n), k = 0 .. n/2, after execute().
+    const std::complex<double>* lines() const;
+    void execute();
+
+private:
+    void release();
+    void releaseLocked(); // with the planner lock held
+
+    int32_t m_n = 0;
+    double* m_input = nullptr;
+    void* m_output = nullptr; // fftw_complex[n/2 + 1]
+    void* m_plan = nullptr;   // fftw_plan
+};
+
+} // namespace korvex
