@@ -1,6 +1,7 @@
 #include "noise/NoiseAnalysis.h"
 
 #include "metrics/SignalMetrics.h"
+#include "noise/DensityFigures.h"
 
 #include <cmath>
 
@@ -35,6 +36,16 @@ void NoiseAnalysis::begin(const SampleStreamFormat& format)
     m_allan.clear();
     m_trend.begin(format.sampleRateHz, m_settings.trendBlockSeconds);
     m_drift.clear();
+
+    WelchSettings density;
+    density.segmentLength = m_settings.densitySegmentLength > 0
+                                ? m_settings.densitySegmentLength
+                                : DensitySegmentLength(format.sampleRateHz, 0);
+    density.overlapPercent = 50;
+    density.window = SpectralWindow::Hann;
+    std::string error;
+    m_densityUsable = format.sampleRateHz > 0.0 && m_density.setSettings(density, error);
+    m_density.begin(format);
 }
 
 void NoiseAnalysis::consume(const SampleBlock& block)
@@ -53,6 +64,8 @@ void NoiseAnalysis::consume(const SampleBlock& block)
     m_lowFrequency.add(block.volts, block.count);
     m_allan.add(block.codes, block.count);
     m_trend.add(block.firstIndex, block.codes, block.volts, block.count);
+    if (m_densityUsable)
+        m_density.consume(block);
     if (m_format.sampleRateHz > 0.0)
         m_drift.addRun(static_cast<double>(block.firstIndex) / m_format.sampleRateHz,
                        1.0 / m_format.sampleRateHz, block.volts, block.count);
@@ -89,6 +102,18 @@ NoiseFigures NoiseAnalysis::figures() const
     f.lowFrequencyRateAllows = m_lowFrequency.rateAllows();
     f.noisePp0p1To10HzV = m_lowFrequency.peakToPeakV();
     f.lowFrequencyWindows = m_lowFrequency.windowCount();
+
+    if (m_densityUsable) {
+        AveragedSpectrum spectrum;
+        m_density.result(spectrum);
+        f.densitySegmentLength = m_density.settings().segmentLength;
+        f.densityAverages = spectrum.averages;
+        if (m_settings.band)
+            f.bandNoiseV = BandNoiseV(spectrum, m_settings.band->fromHz, m_settings.band->toHz);
+        const FlickerCorner corner = FindFlickerCorner(spectrum);
+        f.whiteDensityVPerRtHz = corner.whiteDensityVPerRtHz;
+        f.flickerCornerHz = corner.cornerHz;
+    }
 
     if (m_format.sampleRateHz > 0.0)
         f.allan = m_allan.points(m_format.sampleRateHz, voltsPerCode);

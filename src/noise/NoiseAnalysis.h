@@ -6,6 +6,7 @@
 #include "noise/LineFit.h"
 #include "noise/LowFrequencyPeakToPeak.h"
 #include "noise/TrendBlocks.h"
+#include "spectrum/WelchAverager.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,10 +14,21 @@
 
 namespace korvex {
 
+// A band to integrate the noise density over.
+struct FrequencyBand
+{
+    double fromHz = 0.0;
+    double toHz = 0.0;
+};
+
 struct NoiseSettings
 {
     double trendBlockSeconds = TrendBlocks::kDefaultBlockSeconds;
     int allanExactOctaves = OverlappingAllanDeviation::kDefaultExactOctaves;
+    // Segment length of the averaged density (Hann, 50 % overlap, linear mean); 0 chooses
+    // one from the rate when the stream begins (see DensitySegmentLength).
+    int32_t densitySegmentLength = 0;
+    std::optional<FrequencyBand> band;
 };
 
 // The noise and drift figures of a stream so far. A figure the data does not allow is empty.
@@ -43,20 +55,30 @@ struct NoiseFigures
     std::optional<double> noisePp0p1To10HzV;
     int64_t lowFrequencyWindows = 0;
 
+    // From the averaged density.
+    int32_t densitySegmentLength = 0;
+    int64_t densityAverages = 0;
+    std::optional<double> bandNoiseV; // over the settings' band
+    std::optional<double> whiteDensityVPerRtHz;
+    std::optional<double> flickerCornerHz;
+
     std::vector<AllanPoint> allan;
     std::optional<double> driftVPerHour;
     std::vector<TrendPoint> trend;
 };
 
 // The noise and drift analyses of one stream, fed block by block: the code histogram, the
-// 0.1-10 Hz peak to peak, the overlapping Allan deviation, the trend blocks and the drift
-// line. Memory stays bounded whatever the length, except the trend's one point per block.
+// 0.1-10 Hz peak to peak, the averaged density (band noise, 1/f corner), the overlapping
+// Allan deviation, the trend blocks and the drift line. Memory stays bounded whatever the length,
+// except the trend's one point per block.
 class NoiseAnalysis : public SampleConsumer
 {
 public:
     static constexpr double kNoiseFreeSigmas = 6.6;
 
     explicit NoiseAnalysis(NoiseSettings settings = {});
+
+    const NoiseSettings& settings() const { return m_settings; }
 
     void begin(const SampleStreamFormat& format) override;
     void consume(const SampleBlock& block) override;
@@ -76,6 +98,8 @@ private:
     OverlappingAllanDeviation m_allan;
     TrendBlocks m_trend;
     LineFit m_drift;
+    WelchAverager m_density;
+    bool m_densityUsable = false;
 };
 
 } // namespace korvex
