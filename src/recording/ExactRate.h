@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+namespace korvex {
+
+// Volts of one converter code: the +-2.5 V range spread over 2^24 codes. Recordings and the
+// sample streams work in double precision with this exact step.
+constexpr double kConverterVoltsPerCode = 5.0 / 16777216.0;
+// Codes from mid-scale to either end of the range: a 24-bit signed sample holds the offset.
+constexpr double kCodesPerHalfRange = 8388608.0;
+
+// The unit's rate in samples per second for a rate index and filter, taken from the period
+// the rate table gives, in double precision; 0 for an index outside the table.
+double ExactSampleRate(int32_t spsSel, bool sinc3);
+
+} // namespace korvex
