@@ -1,6 +1,7 @@
 #include "cli/CliArguments.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "cli/NoiseCommand.h"
 #include "core/ProgramVersion.h"
 #include "files/Cp932.h"
 #include "files/FileStore.h"
@@ -55,9 +56,14 @@ int main(int argc, char* argv[])
         return kExitFailure;
     }
 
+    // The noise command reads its own options.
+    const QStringList commandLine = QCoreApplication::arguments().mid(1);
+    if (commandLine.value(0) == QStringLiteral("noise"))
+        return NoiseCommand(commandLine.mid(1));
+
     CliArguments arguments;
     QString error;
-    if (!ParseCliArguments(QCoreApplication::arguments().mid(1), arguments, error)) {
+    if (!ParseCliArguments(commandLine, arguments, error)) {
         PrintError(QStringLiteral("korvex-cli: ") + error + QStringLiteral("\n\n") + CliUsage());
         return kExitUsage;
     }

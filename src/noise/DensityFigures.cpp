@@ -12,6 +12,7 @@ namespace {
 
 constexpr double kFittedToRate = 0.20;
 constexpr int32_t kFirstFittedLine = 3;
+constexpr int kFitPasses = 4;
 constexpr double kDensitySegmentSeconds = 4.0;
 constexpr int32_t kLongestDensitySegment = 1 << 18;
 
@@ -52,28 +53,42 @@ FlickerCorner FindFlickerCorner(const AveragedSpectrum& spectrum)
     const auto last = std::min<int32_t>(
         spectrum.lineCount() - 1,
         static_cast<int32_t>(kFittedToRate * spectrum.sampleRateHz / spectrum.lineWidthHz));
-    // Weighted least squares of S = a + b / f: an averaged line scatters in proportion to
-    // its own value, so each line weighs 1 / S², and a hum line cannot pull the fit far.
-    double su = 0.0, sux = 0.0, suxx = 0.0, suy = 0.0, suxy = 0.0;
-    int32_t used = 0;
+    // Weighted least squares of S = a + b / f. An averaged line scatters in proportion to its
+    // expected value, so each line weighs 1 / model²; weighing by the measured value instead
+    // would favour the lines that came out low. The weights start from the measured values
+    // and are refined from the fit a few times.
+    std::vector<double> xs;
+    std::vector<double> ys;
     for (int32_t k = kFirstFittedLine; k <= last; ++k) {
         const double y = density[static_cast<size_t>(k)] * density[static_cast<size_t>(k)];
-        if (!(y > 0.0))
-            continue;
-        const double x = 1.0 / spectrum.frequency(k);
-        const double u = 1.0 / (y * y);
-        su += u;
-        sux += u * x;
-        suxx += u * x * x;
-        suy += u * y;
-        suxy += u * x * y;
-        ++used;
+        if (y > 0.0) {
+            xs.push_back(1.0 / spectrum.frequency(k));
+            ys.push_back(y);
+        }
     }
-    const double determinant = su * suxx - sux * sux;
-    if (used < 3 || !(determinant > 0.0))
+    if (xs.size() < 3)
         return corner;
-    const double white = (suxx * suy - sux * suxy) / determinant;
-    const double flicker = (su * suxy - sux * suy) / determinant;
+    double white = 0.0;
+    double flicker = 0.0;
+    for (int pass = 0; pass < kFitPasses; ++pass) {
+        double su = 0.0, sux = 0.0, suxx = 0.0, suy = 0.0, suxy = 0.0;
+        for (size_t i = 0; i < xs.size(); ++i) {
+            const double model = pass == 0 ? ys[i] : white + flicker * xs[i];
+            if (!(model > 0.0))
+                return corner;
+            const double u = 1.0 / (model * model);
+            su += u;
+            sux += u * xs[i];
+            suxx += u * xs[i] * xs[i];
+            suy += u * ys[i];
+            suxy += u * xs[i] * ys[i];
+        }
+        const double determinant = su * suxx - sux * sux;
+        if (!(determinant > 0.0))
+            return corner;
+        white = (suxx * suy - sux * suxy) / determinant;
+        flicker = std::max(0.0, (su * suxy - sux * suy) / determinant);
+    }
     if (!(white > 0.0) || !std::isfinite(white))
         return corner;
     corner.whiteDensityVPerRtHz = std::sqrt(white);

@@ -108,6 +108,7 @@ NoiseFigures NoiseAnalysis::figures() const
         m_density.result(spectrum);
         f.densitySegmentLength = m_density.settings().segmentLength;
         f.densityAverages = spectrum.averages;
+        f.band = m_settings.band;
         if (m_settings.band)
             f.bandNoiseV = BandNoiseV(spectrum, m_settings.band->fromHz, m_settings.band->toHz);
         const FlickerCorner corner = FindFlickerCorner(spectrum);

@@ -58,7 +58,8 @@ struct NoiseFigures
     // From the averaged density.
     int32_t densitySegmentLength = 0;
     int64_t densityAverages = 0;
-    std::optional<double> bandNoiseV; // over the settings' band
+    std::optional<FrequencyBand> band; // the settings' band
+    std::optional<double> bandNoiseV;
     std::optional<double> whiteDensityVPerRtHz;
     std::optional<double> flickerCornerHz;
 
