@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-serialport-dev libgl-dev
-    libgtest-dev libbenchmark-dev libfftw3-dev libsndfile1-dev
+    libgtest-dev libbenchmark-dev libfftw3-dev libsndfile1-dev libqcustomplot-dev
     fonts-ipafont-gothic xvfb poppler-utils
     python3
     desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin dpkg-dev file

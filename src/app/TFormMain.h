@@ -34,6 +34,7 @@ class TADC;
 class TFormAmpSetting;
 class TFormFFTSetting;
 class TFormMetrics;
+class TFormNoise;
 class TFormVersion;
 class TGraph_FFT;
 class TmyFFT;
@@ -134,6 +135,7 @@ public:
     QMenu* MenuMeasure = nullptr;
     QAction* MenuMeasureStart = nullptr;
     QAction* MenuMeasureMetrics = nullptr;
+    QAction* MenuMeasureNoise = nullptr;
     QMenu* MenuData = nullptr;
     QAction* MenuDataLoad = nullptr;
     QAction* MenuDataSave = nullptr;
@@ -176,6 +178,7 @@ public slots:
     void MenuRefClearClick();
     void MenuADUnitSettingClick();
     void MenuMeasureMetricsClick();
+    void MenuMeasureNoiseClick();
     void MenuDispSettingClick();
     void MenuHelpVersionClick();
 
@@ -187,6 +190,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The noise window follows the present data while it is open.
+    void presentDataToNoiseWindow();
     // Layout (TFormMainLayout.cpp).
     void buildControls();
     void buildMenus();
@@ -265,6 +270,7 @@ private:
     TFormFFTSetting* m_fftSetting = nullptr;
     TFormVersion* m_version = nullptr;
     TFormMetrics* m_metricsWindow = nullptr; // created when first asked for
+    TFormNoise* m_noiseWindow = nullptr;     // created when first asked for
     // The printer that page set-up and print share, created when first needed.
     std::unique_ptr<QPrinter> m_printer;
 };

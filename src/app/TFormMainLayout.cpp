@@ -124,6 +124,7 @@ void TFormMain::buildMenus()
     MenuMeasure = bar->addMenu(QStringLiteral("計測(&M)"));
     MenuMeasureStart = addItem(MenuMeasure, QStringLiteral("開始(&S)"));
     MenuMeasureMetrics = addItem(MenuMeasure, QStringLiteral("信号特性"));
+    MenuMeasureNoise = addItem(MenuMeasure, QStringLiteral("ノイズ解析"));
 
     MenuData = bar->addMenu(QStringLiteral("データ(&D)"));
     MenuDataLoad = addItem(MenuData, QStringLiteral("読込み"));
@@ -151,6 +152,7 @@ void TFormMain::buildMenus()
     connect(MenuFilePrint, &QAction::triggered, this, &TFormMain::MenuFilePrintClick);
     connect(MenuMeasureStart, &QAction::triggered, this, &TFormMain::MenuMeasureStartClick);
     connect(MenuMeasureMetrics, &QAction::triggered, this, &TFormMain::MenuMeasureMetricsClick);
+    connect(MenuMeasureNoise, &QAction::triggered, this, &TFormMain::MenuMeasureNoiseClick);
     connect(MenuADUnitSetting, &QAction::triggered, this, &TFormMain::MenuADUnitSettingClick);
     connect(MenuDataLoad, &QAction::triggered, this, &TFormMain::MenuDataLoadClick);
     connect(MenuDataSave, &QAction::triggered, this, &TFormMain::MenuDataSaveClick);
