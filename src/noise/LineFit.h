@@ -19,6 +19,9 @@ public:
     int64_t count() const { return m_count; }
     // Volts per second; empty for fewer than three samples or no spread in time.
     std::optional<double> slope() const;
+    // The slope's standard error from the scatter about the line, as for independent
+    // samples (noise correlated over time makes the true uncertainty larger).
+    std::optional<double> slopeStandardError() const;
 
 private:
     int64_t m_count = 0;
@@ -26,6 +29,7 @@ private:
     double m_meanV = 0.0;
     double m_sumTT = 0.0; // sum of (t - mean t)²
     double m_sumTV = 0.0; // sum of (t - mean t)(v - mean v)
+    double m_sumVV = 0.0; // sum of (v - mean v)²
 };
 
 } // namespace korvex

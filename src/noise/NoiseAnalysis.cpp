@@ -120,6 +120,8 @@ NoiseFigures NoiseAnalysis::figures() const
         f.allan = m_allan.points(m_format.sampleRateHz, voltsPerCode);
     if (const std::optional<double> slope = m_drift.slope())
         f.driftVPerHour = *slope * kSecondsPerHour;
+    if (const std::optional<double> error = m_drift.slopeStandardError())
+        f.driftStandardErrorVPerHour = *error * kSecondsPerHour;
     f.trend = m_trend.points();
     return f;
 }

@@ -65,6 +65,7 @@ struct NoiseFigures
 
     std::vector<AllanPoint> allan;
     std::optional<double> driftVPerHour;
+    std::optional<double> driftStandardErrorVPerHour; // for independent samples
     std::vector<TrendPoint> trend;
 };
 

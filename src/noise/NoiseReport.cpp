@@ -130,6 +130,7 @@ QJsonObject NoiseJson(const NoiseFigures& f, const NoiseJsonParts& parts)
         {"white_density_v_per_rthz", f.whiteDensityVPerRtHz},
         {"corner_1f_hz", f.flickerCornerHz},
         {"drift_v_per_hour", f.driftVPerHour},
+        {"drift_standard_error_v_per_hour", f.driftStandardErrorVPerHour},
     };
     for (const auto& [name, value] : numbers)
         json.insert(QString::fromLatin1(name), JsonNumber(value));

@@ -154,13 +154,23 @@ void DrawTrend(QCustomPlot& plot, const NoiseFigures& figures)
     auto* means = plot.addGraph(plot.xAxis, plot.yAxis);
     means->setName(QStringLiteral("平均"));
     means->setPen(QPen(kDataColour, 2));
+    means->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, 4));
     means->setData(t, mean, true);
     auto* noise = plot.addGraph(plot.xAxis, plot.yAxis2);
     noise->setName(QStringLiteral("ノイズ実効値"));
     noise->setPen(QPen(kReferenceColour, 1));
+    noise->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, 4));
     noise->setData(t, rms, true);
     plot.legend->setVisible(true);
     plot.rescaleAxes();
+    // A single block has no extent of its own: give each axis some room about it.
+    for (QCPAxis* axis : {plot.xAxis, plot.yAxis, plot.yAxis2}) {
+        if (axis->range().size() <= 0.0) {
+            const double centre = axis->range().center();
+            const double room = centre != 0.0 ? std::fabs(centre) * 1e-3 : 1.0;
+            axis->setRange(centre - room, centre + room);
+        }
+    }
     plot.replot();
 }
 

@@ -26,8 +26,11 @@ TEST(DriftAndTrendTest, ARampOfTenMicrovoltsPerHourReadsAsSuch)
         NoiseAnalysis analysis(settings);
         test::Deliver(stream, analysis, 2048, restarting ? restarts : std::vector<int64_t>{});
         const NoiseFigures f = analysis.figures();
-        ASSERT_TRUE(f.driftVPerHour);
+        ASSERT_TRUE(f.driftVPerHour && f.driftStandardErrorVPerHour);
         EXPECT_NEAR(*f.driftVPerHour, 10e-6, 0.02 * 10e-6);
+        // 20 µV / sqrt(N · T² / 12) for N samples over T seconds, per hour.
+        const double expectedError = 20e-6 / std::sqrt(7.2e6 * 3600.0 * 3600.0 / 12.0) * 3600.0;
+        EXPECT_NEAR(*f.driftStandardErrorVPerHour, expectedError, 0.05 * expectedError);
 
         // Blocks of a minute; a restart closes the block it cuts.
         ASSERT_EQ(f.trend.size(), restarting ? 9u + 25u + 27u : 60u);
