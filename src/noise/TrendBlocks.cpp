@@ -46,6 +46,7 @@ void TrendBlocks::add(int64_t firstIndex, const int32_t* codes, const double* vo
             m_reference = volts[i];
             m_sum = 0.0;
             m_squares = 0.0;
+            m_toneContiguous = true;
         }
         const auto n =
             static_cast<int32_t>(std::min<int64_t>(count - i, m_blockSamples - m_inBlock));
@@ -66,6 +67,12 @@ void TrendBlocks::add(int64_t firstIndex, const int32_t* codes, const double* vo
     }
 }
 
+void TrendBlocks::restart()
+{
+    if (m_inBlock > 0 && m_inBlock < m_toneSamples)
+        m_toneContiguous = false;
+}
+
 void TrendBlocks::close()
 {
     if (m_inBlock == 0)
@@ -77,7 +84,7 @@ void TrendBlocks::close()
     const double offset = m_sum / n;
     p.meanV = m_reference + offset;
     p.rmsV = std::sqrt(std::max(0.0, m_squares / n - offset * offset));
-    if (m_toneSamples > 0 && m_inBlock >= m_toneSamples) {
+    if (m_toneSamples > 0 && m_inBlock >= m_toneSamples && m_toneContiguous) {
         TMeasureData data;
         data.ad_dnum = m_toneSamples;
         data.codes = m_toneCodes.data();

@@ -24,8 +24,10 @@ struct TrendPoint
 
 // The mean, noise and tone of consecutive blocks of a chosen length (a second by default).
 // The tone comes from the metrics of the largest power of two of samples (up to 2^18) at the
-// start of each block, so its cost stays a fixed share of the samples. A restart closes the
-// block it cuts short; the last, partial block is closed by finish().
+// start of each block, so its cost stays a fixed share of the samples. Blocks run on across
+// a restart: the few samples lost there change neither a mean nor a spread, but a block whose
+// tone samples a restart cuts has no tone figures. The last, partial block is closed by
+// finish().
 class TrendBlocks
 {
 public:
@@ -34,7 +36,7 @@ public:
     // False for a rate or length that gives no block of two samples.
     bool begin(double sampleRateHz, double blockSeconds);
     void add(int64_t firstIndex, const int32_t* codes, const double* volts, int32_t count);
-    void restart() { close(); }
+    void restart();
     void finish() { close(); }
 
     const std::vector<TrendPoint>& points() const { return m_points; }
@@ -53,6 +55,7 @@ private:
     double m_reference = 0.0;
     double m_sum = 0.0;
     double m_squares = 0.0;
+    bool m_toneContiguous = true;
     std::vector<int32_t> m_toneCodes;
     std::vector<float> m_toneVolts;
     SignalMetricsAnalyser m_metrics;

@@ -18,7 +18,7 @@ TEST(DriftAndTrendTest, ARampOfTenMicrovoltsPerHourReadsAsSuch)
     recipe.count = 7200000;
     recipe.rampVPerHour = 10e-6;
     const test::TestStream stream = test::MakeSignal(recipe);
-    // Restarts cut the first stretch's ninth block and the third stretch's last.
+    // Restarts within the ninth and the thirty-fourth block.
     const std::vector<int64_t> restarts{1000000, 4000000};
     for (bool restarting : {false, true}) {
         NoiseSettings settings;
@@ -32,17 +32,18 @@ TEST(DriftAndTrendTest, ARampOfTenMicrovoltsPerHourReadsAsSuch)
         const double expectedError = 20e-6 / std::sqrt(7.2e6 * 3600.0 * 3600.0 / 12.0) * 3600.0;
         EXPECT_NEAR(*f.driftStandardErrorVPerHour, expectedError, 0.05 * expectedError);
 
-        // Blocks of a minute; a restart closes the block it cuts.
-        ASSERT_EQ(f.trend.size(), restarting ? 9u + 25u + 27u : 60u);
+        // Blocks of a minute, on across the restarts.
+        ASSERT_EQ(f.trend.size(), 60u);
+        EXPECT_EQ(f.stretches, restarting ? 3 : 1);
         const TrendPoint& first = f.trend.front();
         EXPECT_DOUBLE_EQ(first.startSeconds, 0.0);
         EXPECT_EQ(first.sampleCount, 120000);
         EXPECT_NEAR(first.meanV, 0.1 + 10e-6 * 30.0 / 3600.0, 1e-6);
         EXPECT_NEAR(first.rmsV, 20e-6, 1e-6);
         EXPECT_FALSE(first.toneHz);
-        const double lastMiddle = restarting ? 3580.0 : 3570.0;
-        EXPECT_NEAR(f.trend.back().meanV, 0.1 + 10e-6 * lastMiddle / 3600.0, 1e-6);
-        EXPECT_DOUBLE_EQ(f.trend.back().startSeconds, restarting ? 3560.0 : 3540.0);
+        EXPECT_NEAR(f.trend.back().meanV, 0.1 + 10e-6 * 3570.0 / 3600.0, 1e-6);
+        EXPECT_DOUBLE_EQ(f.trend.back().startSeconds, 3540.0);
+        EXPECT_EQ(f.trend.back().sampleCount, 120000);
     }
 }
 
@@ -67,6 +68,16 @@ TEST(DriftAndTrendTest, TrendBlocksCarryTheToneFromTheMetrics)
         EXPECT_NEAR(*p.snrDb, 20.0 * std::log10(0.5 / std::sqrt(2.0) / 50e-6), 1.5);
         EXPECT_NEAR(p.rmsV, 0.5 / std::sqrt(2.0), 2e-3);
     }
+
+    // A restart inside a block's first 2048 samples takes its tone away, not the block.
+    NoiseAnalysis restarted;
+    test::Deliver(stream, restarted, 1000, {5000});
+    const NoiseFigures r = restarted.figures();
+    ASSERT_EQ(r.trend.size(), 3u);
+    EXPECT_TRUE(r.trend[0].toneHz);
+    EXPECT_FALSE(r.trend[1].toneHz);
+    EXPECT_EQ(r.trend[1].sampleCount, 4000);
+    EXPECT_TRUE(r.trend[2].toneHz);
 }
 
 } // namespace
