@@ -10,7 +10,7 @@ const QString kEndOfSwitches = QStringLiteral("--");
 
 QString usage()
 {
-    return QStringLiteral("usage: korvex [--emulated-unit[=SIGNAL]] [FILE.DTA | FILE.prf]\n"
+    return QStringLiteral("usage: korvex [--emulated-unit[=SIGNAL]] [FILE.DTA | FILE.flac | FILE.wav | FILE.prf]\n"
                           "       korvex --version");
 }
 

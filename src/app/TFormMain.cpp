@@ -147,6 +147,7 @@ bool TFormMain::createOwnedObjects()
 
 void TFormMain::FormDestroy()
 {
+    stopRecording();
     m_dataFiles.reset();
     m_settingsFiles.reset();
     m_run.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/measurement/CommandView.h"
+#include "app/measurement/LiveDataSet.h"
 #include "app/measurement/MeasurementView.h"
 #include "core/MeasureState.h"
 #include "graphs/PeakReadout.h"
@@ -12,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QGroupBox;
@@ -34,6 +36,7 @@ class TADC;
 class TFormAmpSetting;
 class TFormFFTSetting;
 class TFormMetrics;
+class TFormRecording;
 class TFormNoise;
 class TFormVersion;
 class TGraph_FFT;
@@ -135,6 +138,7 @@ public:
     QMenu* MenuMeasure = nullptr;
     QAction* MenuMeasureStart = nullptr;
     QAction* MenuMeasureMetrics = nullptr;
+    QAction* MenuMeasureRecording = nullptr;
     QAction* MenuMeasureNoise = nullptr;
     QMenu* MenuData = nullptr;
     QAction* MenuDataLoad = nullptr;
@@ -178,6 +182,7 @@ public slots:
     void MenuRefClearClick();
     void MenuADUnitSettingClick();
     void MenuMeasureMetricsClick();
+    void MenuMeasureRecordingClick();
     void MenuMeasureNoiseClick();
     void MenuDispSettingClick();
     void MenuHelpVersionClick();
@@ -190,8 +195,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    // The noise window follows the present data while it is open.
+    // The noise window follows the present data while it is open, and a running recording
+    // while one runs (TFormMainNoise.cpp).
     void presentDataToNoiseWindow();
+    void followRecordingInNoiseWindow(bool recording);
     // Layout (TFormMainLayout.cpp).
     void buildControls();
     void buildMenus();
@@ -238,6 +245,11 @@ private:
     void showRmsReadout() override;
     void showSavedFileName() override;
 
+    // The long-recording window and its live data (TFormMainRecording.cpp).
+    void recordingBusy(bool recording);
+    void showLiveMetrics();
+    void stopRecording();
+
     // Printing (TFormMainPrint.cpp).
     QPrinter& printer();
 
@@ -270,6 +282,12 @@ private:
     TFormFFTSetting* m_fftSetting = nullptr;
     TFormVersion* m_version = nullptr;
     TFormMetrics* m_metricsWindow = nullptr; // created when first asked for
+    TFormRecording* m_recordingWindow = nullptr; // created when first asked for
+    // The latest data-set's worth of a running recording, for the metrics window.
+    std::unique_ptr<LiveDataSet> m_liveData;
+    std::vector<int32_t> m_liveCodes;
+    std::vector<float> m_liveVolts;
+    QTimer m_liveTimer;
     TFormNoise* m_noiseWindow = nullptr;     // created when first asked for
     // The printer that page set-up and print share, created when first needed.
     std::unique_ptr<QPrinter> m_printer;

@@ -1,4 +1,5 @@
 #include "app/TFormMain.h"
+#include "app/TFormRecording.h"
 #include "noise_window/TFormNoise.h"
 
 namespace korvex {
@@ -13,6 +14,20 @@ void TFormMain::MenuMeasureNoiseClick()
     m_noiseWindow->show();
     m_noiseWindow->raise();
     presentDataToNoiseWindow();
+    if (m_recordingWindow && m_recordingWindow->engine().recording())
+        followRecordingInNoiseWindow(true);
+}
+
+void TFormMain::followRecordingInNoiseWindow(bool recording)
+{
+    if (!m_noiseWindow || !m_recordingWindow)
+        return;
+    SampleConsumer* live = &m_noiseWindow->LiveInput();
+    // Registered afresh each time, so that it is never there twice; a recording already
+    // running hands it begin() at once.
+    m_recordingWindow->engine().removeConsumer(live);
+    if (recording && m_noiseWindow->isVisible())
+        m_recordingWindow->engine().addConsumer(live);
 }
 
 void TFormMain::presentDataToNoiseWindow()

@@ -4,6 +4,9 @@
 #include "core/AdUnitSettings.h"
 #include "files/Cp932.h"
 #include "files/SettingsSections.h"
+#include "recording/InputFiles.h"
+
+#include <cmath>
 
 namespace korvex {
 namespace {
@@ -20,6 +23,13 @@ constexpr const char* kUsage =
     "      --json         prints the readouts (and the metrics) as one JSON object in SI\n"
     "                     units instead; a metric that does not apply is null.\n"
     "      A refused file gets Korvex's message and the line, key and rule that failed.\n"
+    "\n"
+    "      With a .flac or .wav file (a Korvex recording, or a file another program wrote),\n"
+    "      a window of it is analysed:\n"
+    "      --from SECONDS     start of the window (default 0)\n"
+    "      --count N          samples: 1024, 2048, ... 262144 (default: the largest that fits)\n"
+    "      --full-scale VOLTS volts of a sample of 1.0 in a file without Korvex's metadata\n"
+    "                         (default 1)\n"
     "\n"
     "  korvex-cli check-settings FILE.prf\n"
     "      Reads a settings file as Korvex does when the user opens one and prints the\n"
@@ -44,7 +54,17 @@ constexpr const char* kUsage =
     "      without data; a unit that sends nothing for ten sample periods (at least two\n"
     "      seconds) ends it with the read error.\n"
     "\n"
+    "  korvex-cli record [--emulated-unit[=SIGNAL]] [--fast] [--settings F.prf] [--rate N]\n"
+    "                    [--filter sinc3|sinc5] [--channel 0|1]\n"
+    "                    (--duration SECONDS | --samples N) --out FILE.flac|FILE.wav [--json]\n"
+    "      Records from the unit into a 24-bit FLAC or WAV file (RF64 past 4 GiB) in\n"
+    "      back-to-back runs of 262144 samples, for a duration (seconds of samples) or a\n"
+    "      sample count, with a progress line on a terminal and a summary at the end (one\n"
+    "      JSON object with --json). Ctrl-C, SIGTERM and SIGHUP stop the unit and finish the\n"
+    "      file. Options as for measure.\n"
+    "\n"
     "  korvex-cli report IN.DTA --pdf OUT.pdf [--landscape] [--ref REF.DTA]\n"
+    "      [--from SECONDS] [--count N] [--full-scale VOLTS]\n"
     "      Loads a data file (and a reference drawn over it) as Korvex's load commands do and\n"
     "      writes the one-page printed report, with the largest peak in its readout lines,\n"
     "      to a PDF file at 600 dpi on the paper of the locale (A4, or Letter for US units),\n"
@@ -174,12 +194,108 @@ bool checkStoredName(const QString& option, const QString& path, QString& error)
     return true;
 }
 
+bool parseNumber(const QString& text, double low, std::optional<double>& out)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value) || value < low)
+        return false;
+    out = value;
+    return true;
+}
+
+// --from, --count and --full-scale: the window of a FLAC/WAV file that analyse and report
+// read. True when the argument was one of them (`error` is set when its value is unusable).
+bool parseWindowOption(const QStringList& arguments, int& index, CliArguments& parsed,
+                       QString& error)
+{
+    QString value;
+    if (optionValue(arguments, index, QStringLiteral("--from"), value)) {
+        if (!parseNumber(value, 0.0, parsed.fromSeconds))
+            error = QStringLiteral("--from takes seconds, 0 or more");
+        return true;
+    }
+    if (optionValue(arguments, index, QStringLiteral("--count"), value)) {
+        std::optional<int32_t> count;
+        if (parseInteger(value, 0, kMaxDataCount, count) && IsSelectableDataCount(*count))
+            parsed.count = count;
+        else
+            error = QStringLiteral("--count takes 1024, 2048, 4096, ... 262144");
+        return true;
+    }
+    if (optionValue(arguments, index, QStringLiteral("--full-scale"), value)) {
+        if (!parseNumber(value, 0.0, parsed.fullScale) || *parsed.fullScale <= 0.0)
+            error = QStringLiteral("--full-scale takes volts above 0");
+        return true;
+    }
+    return false;
+}
+
+bool checkWindowApplies(const CliArguments& parsed, QString& error)
+{
+    if ((parsed.fromSeconds || parsed.count || parsed.fullScale) &&
+        !IsSoundFileName(parsed.input)) {
+        error = QStringLiteral("--from, --count and --full-scale apply to .flac and .wav files");
+        return false;
+    }
+    return true;
+}
+
+bool parseRecord(const QStringList& arguments, CliArguments& parsed, QString& error)
+{
+    parsed.command = CliArguments::Command::Record;
+    for (int i = 1; i < arguments.size(); ++i) {
+        QString value;
+        if (optionValue(arguments, i, QStringLiteral("--duration"), value)) {
+            if (!parseNumber(value, 0.0, parsed.durationSeconds) ||
+                *parsed.durationSeconds <= 0.0) {
+                error = QStringLiteral("--duration takes seconds above 0");
+                return false;
+            }
+        } else if (optionValue(arguments, i, QStringLiteral("--samples"), value)) {
+            bool ok = false;
+            const qlonglong samples = value.toLongLong(&ok);
+            if (!ok || samples <= 0) {
+                error = QStringLiteral("--samples takes a count above 0");
+                return false;
+            }
+            parsed.sampleTotal = samples;
+        } else if (arguments[i] == QStringLiteral("--json")) {
+            parsed.json = true;
+        } else if (arguments[i] == QStringLiteral("--count") ||
+                   arguments[i].startsWith(QStringLiteral("--count="))) {
+            error = QStringLiteral("record: use --samples N or --duration SECONDS");
+            return false;
+        } else if (!parseMeasureOption(arguments, i, parsed, error)) {
+            if (error.startsWith(QStringLiteral("measure: ")))
+                error.replace(0, 7, QStringLiteral("record"));
+            return false;
+        }
+    }
+    if (parsed.fast && !parsed.unit.emulated) {
+        error = QStringLiteral("--fast only applies to the emulated unit");
+        return false;
+    }
+    if (parsed.durationSeconds.has_value() == parsed.sampleTotal.has_value()) {
+        error = QStringLiteral("record takes one of --duration SECONDS and --samples N");
+        return false;
+    }
+    if (parsed.dataFile.isEmpty() || !IsSoundFileName(parsed.dataFile)) {
+        error = QStringLiteral("record takes --out FILE.flac or --out FILE.wav");
+        return false;
+    }
+    return checkWrittenName(QStringLiteral("--out"), parsed.dataFile, error);
+}
+
 bool parseReport(const QStringList& arguments, CliArguments& parsed, QString& error)
 {
     parsed.command = CliArguments::Command::Report;
     for (int i = 1; i < arguments.size(); ++i) {
         QString value;
-        if (optionValue(arguments, i, QStringLiteral("--pdf"), value)) {
+        if (parseWindowOption(arguments, i, parsed, error)) {
+            if (!error.isEmpty())
+                return false;
+        } else if (optionValue(arguments, i, QStringLiteral("--pdf"), value)) {
             parsed.pdfFile = value;
         } else if (optionValue(arguments, i, QStringLiteral("--ref"), value)) {
             parsed.refFile = value;
@@ -196,7 +312,8 @@ bool parseReport(const QStringList& arguments, CliArguments& parsed, QString& er
         error = QStringLiteral("report takes a data file and --pdf OUT.pdf");
         return false;
     }
-    return checkWrittenName(QStringLiteral("--pdf"), parsed.pdfFile, error);
+    return checkWindowApplies(parsed, error) &&
+           checkWrittenName(QStringLiteral("--pdf"), parsed.pdfFile, error);
 }
 
 } // namespace
@@ -232,7 +349,10 @@ bool ParseCliArguments(const QStringList& arguments, CliArguments& parsed, QStri
         parsed.command = CliArguments::Command::Analyse;
         for (int i = 1; i < arguments.size(); ++i) {
             QString value;
-            if (optionValue(arguments, i, QStringLiteral("--fft"), value)) {
+            if (parseWindowOption(arguments, i, parsed, error)) {
+                if (!error.isEmpty())
+                    return false;
+            } else if (optionValue(arguments, i, QStringLiteral("--fft"), value)) {
                 parsed.fftFile = value;
             } else if (parseOutputOption(arguments[i], parsed)) {
                 continue;
@@ -247,7 +367,8 @@ bool ParseCliArguments(const QStringList& arguments, CliArguments& parsed, QStri
             error = QStringLiteral("analyse takes a data file");
             return false;
         }
-        return checkStoredName(QStringLiteral("--fft"), parsed.fftFile, error);
+        return checkWindowApplies(parsed, error) &&
+               checkStoredName(QStringLiteral("--fft"), parsed.fftFile, error);
     }
     if (command == QStringLiteral("measure")) {
         parsed.command = CliArguments::Command::Measure;
@@ -269,6 +390,8 @@ bool ParseCliArguments(const QStringList& arguments, CliArguments& parsed, QStri
     }
     if (command == QStringLiteral("report"))
         return parseReport(arguments, parsed, error);
+    if (command == QStringLiteral("record"))
+        return parseRecord(arguments, parsed, error);
     error = QStringLiteral("unknown command: ") + command;
     return false;
 }

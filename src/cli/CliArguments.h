@@ -21,6 +21,7 @@ struct CliArguments
         CheckSettings,
         Measure,
         Report,
+        Record,
     };
 
     Command command = Command::Help;
@@ -42,7 +43,15 @@ struct CliArguments
     std::optional<int32_t> rateIndex;
     std::optional<bool> sinc3;
     std::optional<int32_t> channel;
-    std::optional<int32_t> count;
+    std::optional<int32_t> count; // measure: samples; analyse, report: the window of a recording
+
+    // analyse, report: a window of a FLAC/WAV file
+    std::optional<double> fromSeconds; // --from
+    std::optional<double> fullScale;   // --full-scale: volts of a sample of 1.0 in a foreign file
+
+    // record (with the unit options of measure; --out names the FLAC or WAV file)
+    std::optional<double> durationSeconds; // --duration
+    std::optional<int64_t> sampleTotal;    // --samples
 };
 
 // Parses the arguments after the program name; false with `error` set for arguments that do

@@ -4,6 +4,7 @@
 #include "app/measurement/DataFileCommands.h"
 #include "app/measurement/DataSetLoading.h"
 #include "app/measurement/MeasurementRun.h"
+#include "app/measurement/RecordingLoading.h"
 #include "app/measurement/SettingsCommands.h"
 #include "cli/CliArguments.h"
 #include "cli/Console.h"
@@ -15,6 +16,7 @@
 #include "graphs/PeakReadoutText.h"
 #include "messages/TmyMessage.h"
 #include "messages/TmyStatus.h"
+#include "recording/InputFiles.h"
 #include "report/OffscreenGraphs.h"
 #include "report/ReportPrinter.h"
 #include "report/TmyPrint.h"
@@ -130,6 +132,30 @@ std::unique_ptr<FtDriver> createDriver(const CliArguments& arguments, TestClock&
     return std::make_unique<EmulatedFtDriver>(arguments.unit.signal, freeClock);
 }
 
+// Loads a .DTA data file, or the window the arguments name of a FLAC/WAV file, as the data
+// set the target names; says why a file was refused.
+bool loadInput(const CliArguments& arguments, const QString& path, LoadTarget target,
+               TMeasureState& state, const TmyFFT& fft)
+{
+    if (!IsSoundFileName(path)) {
+        FileProblem problem;
+        if (LoadDataSet(path, target, state, TmyFile(), fft, &problem))
+            return true;
+        messages().ShowDataFileInvalid();
+        printProblem(path, problem);
+        return false;
+    }
+    RecordingWindowRequest request;
+    request.fromSeconds = arguments.fromSeconds.value_or(0.0);
+    request.count = arguments.count.value_or(0);
+    request.fullScaleVolts = arguments.fullScale.value_or(kForeignFullScaleVolts);
+    QString error;
+    if (LoadRecordingWindow(path, request, target, state, fft, error))
+        return true;
+    PrintError(QStringLiteral("korvex-cli: %1: %2\n").arg(path, error));
+    return false;
+}
+
 } // namespace
 
 int CheckSettingsCommand(const CliArguments& arguments)
@@ -149,12 +175,8 @@ int AnalyseCommand(const CliArguments& arguments)
 {
     TMeasureState state;
     const TmyFFT fft(state.settings);
-    FileProblem problem;
-    if (!LoadDataSet(arguments.input, LoadTarget::Measurement, state, TmyFile(), fft, &problem)) {
-        messages().ShowDataFileInvalid();
-        printProblem(arguments.input, problem);
+    if (!loadInput(arguments, arguments.input, LoadTarget::Measurement, state, fft))
         return kExitFailure;
-    }
     PrintResults(state, resultOptions(arguments));
     if (!arguments.fftFile.isEmpty() && !saveFftFile(state, arguments.fftFile))
         return kExitFailure;
@@ -236,13 +258,10 @@ int ReportCommand(const CliArguments& arguments)
 {
     TMeasureState state;
     const TmyFFT fft(state.settings);
-    const TmyFile files;
-    if (!LoadDataSet(arguments.input, LoadTarget::Measurement, state, files, fft) ||
+    if (!loadInput(arguments, arguments.input, LoadTarget::Measurement, state, fft) ||
         (!arguments.refFile.isEmpty() &&
-         !LoadDataSet(arguments.refFile, LoadTarget::Reference, state, files, fft))) {
-        messages().ShowDataFileInvalid();
+         !loadInput(arguments, arguments.refFile, LoadTarget::Reference, state, fft)))
         return kExitFailure;
-    }
     // The readout a finished measurement shows: the largest peak.
     const TPeakReadout peak = LargestPeakReadout(state.data, state.settings);
     OffscreenGraphs graphs(state);

@@ -14,6 +14,9 @@ int ReportCommand(const CliArguments& arguments);
 // The measurement on a given driver (the unit the arguments name is not looked at); for
 // MeasureCommand and for tests that need a unit with faults.
 int MeasureWithDriver(const CliArguments& arguments, FtDriver& driver);
+// A long recording to a FLAC or WAV file; RecordWithDriver on a given driver, for tests.
+int RecordCommand(const CliArguments& arguments);
+int RecordWithDriver(const CliArguments& arguments, FtDriver& driver);
 
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;

@@ -82,6 +82,8 @@ int main(int argc, char* argv[])
         return MeasureCommand(arguments);
     case CliArguments::Command::Report:
         return ReportCommand(arguments);
+    case CliArguments::Command::Record:
+        return RecordCommand(arguments);
     }
     return kExitFailure;
 }

@@ -70,11 +70,17 @@ bool RecordingFileWriter::write(const int32_t* codes, int32_t count, std::string
             m_buffer[i] = static_cast<int32_t>(static_cast<uint32_t>(offset) << 8);
         }
         const sf_count_t written = sf_writef_int(m_file, m_buffer, n);
-        m_samples += std::max<sf_count_t>(written, 0);
         if (written != n) {
             error = std::string("writing failed: ") + sf_strerror(m_file);
+            // Part of this chunk may have reached the disk: the file is cut back to the
+            // samples written before it, so that its header and its data agree.
+            if (!m_flac) {
+                sf_count_t frames = m_samples;
+                sf_command(m_file, SFC_FILE_TRUNCATE, &frames, sizeof frames);
+            }
             return false;
         }
+        m_samples += written;
     }
     return true;
 }

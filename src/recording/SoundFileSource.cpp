@@ -73,6 +73,31 @@ SndFileHandle openSoundFile(const QString& path, SF_INFO& header, std::string& e
     return file;
 }
 
+// Reads and drops `frames` frames; false when the file ends first.
+bool skipFrames(SNDFILE* file, int channels, int64_t frames)
+{
+    std::vector<int32_t> scratch(static_cast<size_t>(kStreamBlockSamples) * channels);
+    while (frames > 0) {
+        const sf_count_t got =
+            sf_readf_int(file, scratch.data(), std::min<int64_t>(frames, kStreamBlockSamples));
+        if (got <= 0)
+            return false;
+        frames -= got;
+    }
+    return true;
+}
+
+// A FLAC file whose writer was stopped before it could finish (killed, or the disk full)
+// keeps 0, "unknown", as its length: the frames that decode are counted instead.
+int64_t countDecodableFrames(SNDFILE* file, int channels)
+{
+    std::vector<int32_t> scratch(static_cast<size_t>(65536) * channels);
+    int64_t total = 0;
+    for (sf_count_t got; (got = sf_readf_int(file, scratch.data(), 65536)) > 0;)
+        total += got;
+    return total;
+}
+
 bool describe(SNDFILE* file, const SF_INFO& header, double foreignFullScaleVolts,
               InputFileInfo& info, std::string& error)
 {
@@ -84,6 +109,11 @@ bool describe(SNDFILE* file, const SF_INFO& header, double foreignFullScaleVolts
     if (header.channels < 1 || header.samplerate < 1) {
         error = "the header holds no channel or no rate";
         return false;
+    }
+    if ((header.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_FLAC &&
+        (header.frames <= 0 || header.frames == SF_COUNT_MAX)) {
+        info.totalSamples = countDecodableFrames(file, header.channels);
+        info.description += " (not finished by its writer: the samples that decode were counted)";
     }
     if ((header.format & SF_FORMAT_TYPEMASK) != SF_FORMAT_FLAC &&
         headerAnnouncesMoreThanFileHolds(file)) {
@@ -125,18 +155,35 @@ bool describe(SNDFILE* file, const SF_INFO& header, double foreignFullScaleVolts
 class SoundFileSource : public InputFileSource
 {
 public:
-    SoundFileSource(SndFileHandle file, int channels, const InputFileInfo& info,
-                    const InputWindow& window)
-        : InputFileSource(info, window), m_file(std::move(file)), m_channels(channels)
+    SoundFileSource(const QString& path, SndFileHandle file, int channels,
+                    const InputFileInfo& info, const InputWindow& window)
+        : InputFileSource(info, window), m_path(path), m_file(std::move(file)), m_channels(channels)
     {
     }
 
     bool deliver(SampleConsumer& consumer, std::string& error) override;
 
 private:
+    bool seekTo(int64_t first);
+
+    QString m_path;
     SndFileHandle m_file;
     int m_channels;
 };
+
+// A file without a known length cannot always seek: it is read again from its start.
+bool SoundFileSource::seekTo(int64_t first)
+{
+    if (sf_seek(m_file.get(), first, SEEK_SET) == first)
+        return true;
+    SF_INFO header;
+    std::string ignored;
+    SndFileHandle again = openSoundFile(m_path, header, ignored);
+    if (!again || !skipFrames(again.get(), m_channels, first))
+        return false;
+    m_file = std::move(again);
+    return true;
+}
 
 bool SoundFileSource::deliver(SampleConsumer& consumer, std::string& error)
 {
@@ -149,7 +196,7 @@ bool SoundFileSource::deliver(SampleConsumer& consumer, std::string& error)
     const double fullScale = in.format.voltsPerCode * kCodesPerHalfRange;
 
     consumer.begin(in.format);
-    if (sf_seek(m_file.get(), first, SEEK_SET) != first) {
+    if (!seekTo(first)) {
         error = "the file cannot be read from sample " + std::to_string(first);
         consumer.end();
         return false;
@@ -217,7 +264,8 @@ std::unique_ptr<InputFileSource> OpenSoundFile(const QString& path, const InputW
     InputWindow resolved = window;
     if (!ResolveInputWindow(info.totalSamples, resolved, error))
         return nullptr;
-    return std::make_unique<SoundFileSource>(std::move(file), header.channels, info, resolved);
+    return std::make_unique<SoundFileSource>(path, std::move(file), header.channels, info,
+                                             resolved);
 }
 
 } // namespace korvex

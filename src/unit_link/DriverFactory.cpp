@@ -39,8 +39,11 @@ bool ParseEmulatedUnitSwitch(const QString& argument, DriverChoice& choice, QStr
 
 std::unique_ptr<FtDriver> CreateFtDriver(const DriverChoice& choice)
 {
-    if (choice.emulated)
-        return std::make_unique<EmulatedFtDriver>(choice.signal);
+    if (choice.emulated) {
+        auto driver = std::make_unique<EmulatedFtDriver>(choice.signal);
+        driver->unit().setRestartDelay(true);
+        return driver;
+    }
     return std::make_unique<SerialFtDriver>();
 }
 

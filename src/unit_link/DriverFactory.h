@@ -26,7 +26,8 @@ bool IsEmulatedUnitSwitch(const QString& argument);
 // empty or unusable SIGNAL. Used by korvex and korvex-cli alike.
 bool ParseEmulatedUnitSwitch(const QString& argument, DriverChoice& choice, QString& error);
 
-// The driver for the choice: SerialFtDriver, or EmulatedFtDriver on the wall clock.
+// The driver for the choice: SerialFtDriver, or EmulatedFtDriver on the wall clock with a
+// real unit's restart delay.
 std::unique_ptr<FtDriver> CreateFtDriver(const DriverChoice& choice);
 
 } // namespace korvex

@@ -29,6 +29,7 @@ FtStatus EmulatedFtDriver::open(int32_t deviceNumber)
     if (m_open)
         return kFtDeviceNotOpened; // one handle per device, as the FTDI driver allows
     m_open = true;
+    m_unit.open(m_clock.nowNs());
     return kFtOk;
 }
 

@@ -77,6 +77,10 @@ bool parseTerm(const QString& term, int channelNumber, EmulatedChannel& channel,
         channel.converterNoise = false;
         return true;
     }
+    if (kind == QLatin1String("ramp") && parts.size() == 1) {
+        channel.ramp = true;
+        return true;
+    }
     if (kind == QLatin1String("dc") && parts.size() == 2) {
         if (!parseNumber(parts[1], channel.dcVolts)) {
             error = termError(term, channelNumber, QStringLiteral("write dc:VOLTS"));
@@ -98,7 +102,7 @@ bool parseTerm(const QString& term, int channelNumber, EmulatedChannel& channel,
     }
     error = termError(term, channelNumber,
                       QStringLiteral("unknown term; use sine:FREQ:PEAK[:PHASE], noise:RMS, "
-                                     "noise:auto, dc:VOLTS or seed:N"));
+                                     "noise:auto, dc:VOLTS, ramp or seed:N"));
     return false;
 }
 

@@ -26,6 +26,10 @@ struct EmulatedChannel
     // (ConverterNoiseRms); noiseRmsVolts is then not used.
     bool converterNoise = false;
     double dcVolts = 0.0;
+    // True: the channel sends a counter instead of a signal, one code more per sample period
+    // from the moment the unit is opened, wrapping at 2^24, whether a stream runs or not. A
+    // recording of it shows every sample lost or repeated.
+    bool ramp = false;
 };
 
 struct EmulatedSignal
@@ -52,6 +56,7 @@ double ConverterNoiseRms(double samplesPerSecond);
 //   noise:RMS_V | noise:auto          white noise; auto = the converter's own
 //   dc:VOLTS                          a constant level
 //   seed:N                            seed of the noise (either channel; whole signal)
+//   ramp                              the counter described above, instead of a signal
 // Example: "sine:1000:1.0,sine:3000:0.001,noise:0.00002;dc:0.1,seed:7".
 // Returns false with a one-line explanation in error when the text cannot be used.
 bool ParseEmulatedSignal(const QString& text, EmulatedSignal& signal, QString& error);

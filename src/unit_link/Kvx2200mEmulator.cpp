@@ -107,14 +107,38 @@ bool Kvx2200mEmulator::parseStart(const char* line, size_t length, int32_t& chan
     return true;
 }
 
+void Kvx2200mEmulator::open(uint64_t nowNs)
+{
+    if (m_opened)
+        return;
+    m_opened = true;
+    m_openNs = nowNs;
+}
+
+uint64_t Kvx2200mEmulator::restartDelayNs() const
+{
+    if (!m_realRestartDelay)
+        return 0;
+    constexpr double kCommandNs = 1e6;
+    const double conversions = m_sinc3 ? 3.0 : 1.0;
+    const double periodNs = static_cast<double>(RatePeriod(m_rateIndex, m_sinc3)) * 1e6;
+    return static_cast<uint64_t>(kCommandNs + conversions * periodNs);
+}
+
 void Kvx2200mEmulator::startStream(int32_t channel, int64_t count, uint64_t nowNs)
 {
     const float periodMs = RatePeriod(m_rateIndex, m_sinc3);
     m_channel = channel;
     m_count = count;
     m_sent = 0;
-    m_startNs = nowNs;
+    m_startNs = nowNs + restartDelayNs();
     m_periodNs = static_cast<double>(periodMs) * 1e6;
+    // Record k is converted at the end of period k + 1 after the start; the ramp has counted
+    // the periods since the unit was opened by then. Differences of clock readings are taken
+    // modulo 2^64, as everywhere in the unit.
+    const double sinceOpen = static_cast<double>(m_startNs - m_openNs);
+    m_rampFirst =
+        static_cast<int64_t>(std::fmod(std::floor(sinceOpen / m_periodNs) + 1.0, 16777216.0));
     m_allDue = false;
     m_generator.emplace(m_signal, channel, periodMs);
     m_streaming = count > 0;
@@ -126,7 +150,8 @@ void Kvx2200mEmulator::advanceTo(uint64_t nowNs)
         return;
     int64_t due = m_count;
     if (!m_allDue) {
-        // A reading before the start (a clock stepped backwards) counts as no time at all.
+        // A reading before the start (a clock stepped backwards, or the unit still settling)
+        // counts as no time at all.
         const uint64_t elapsed = nowNs - m_startNs;
         if (elapsed > (uint64_t{1} << 63))
             return;
@@ -146,7 +171,9 @@ void Kvx2200mEmulator::makeRecords(int64_t records)
     for (int64_t i = 0; i < records && room() >= kRecordBytes && !pulledOut() &&
                         m_sent != m_faults.silentAfterRecords;
          ++i) {
-        int32_t code = m_generator->nextCode();
+        int32_t code = m_signal.channels[m_channel].ramp
+                           ? static_cast<int32_t>((m_rampFirst + m_sent) & 0xFFFFFF)
+                           : m_generator->nextCode();
         for (int32_t digit = 5; digit >= 0; --digit, code >>= 4)
             record[digit] = static_cast<uint8_t>(kUpperHex[code & 0xF]);
         put(record, m_sent == m_faults.recordWithoutCr ? kRecordBytes - 1 : kRecordBytes);

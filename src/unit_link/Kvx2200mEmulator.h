@@ -46,6 +46,17 @@ public:
     explicit Kvx2200mEmulator(const EmulatedSignal& signal = DefaultEmulatedSignal(),
                               size_t outputCapacity = kOutputCapacity);
 
+    // The host opens the unit at nowNs: the ramp signal counts from the first opening.
+    void open(uint64_t nowNs);
+    // A real unit sends its first record a while after the start command, as its digital
+    // filter settles: 1 ms and one conversion (three under Sinc3) before the first record
+    // falls due. Off unless set, so that the records of a stream fall due exactly on its
+    // sample periods.
+    void setRestartDelay(bool likeARealUnit) { m_realRestartDelay = likeARealUnit; }
+    // The delay between a start command and its first record's conversion, at the present
+    // rate and filter.
+    uint64_t restartDelayNs() const;
+
     // Bytes from the program, taken at time nowNs. A command ends with CR.
     void receive(const uint8_t* bytes, size_t count, uint64_t nowNs);
     // Makes the records due by nowNs.
@@ -106,8 +117,12 @@ private:
     int32_t m_channel = 0;
     int64_t m_count = 0;
     int64_t m_sent = 0;
-    uint64_t m_startNs = 0;
+    uint64_t m_startNs = 0; // when the stream's first conversion begins
     double m_periodNs = 0.0;
+    bool m_realRestartDelay = false;
+    bool m_opened = false;
+    uint64_t m_openNs = 0;
+    int64_t m_rampFirst = 0; // the ramp's code of the stream's first record
     std::optional<SignalGenerator> m_generator;
 };
 

@@ -1,5 +1,6 @@
 #include "WindowOnEmulatedUnit.h"
 
+#include "app/TFormRecording.h"
 #include "noise/DensityFigures.h"
 #include "noise/NoiseReport.h"
 #include "noise_window/TFormNoise.h"
@@ -7,6 +8,8 @@
 #include "recording/ExactRate.h"
 #include "recording/RecordingFileWriter.h"
 
+#include <QDoubleSpinBox>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <qcustomplot.h>
@@ -212,6 +215,25 @@ TEST_F(NoiseWindowTest, ARunningRecordingIsShownAsItArrives)
     // A measurement meanwhile does not replace the recording's figures.
     measureDc();
     EXPECT_EQ(noise->Figures().sampleCount, 3000);
+}
+
+TEST_F(NoiseWindowTest, FollowsARecordingStartedFromTheRecordingWindow)
+{
+    TFormNoise* noise = openNoiseWindow();
+    window->MenuMeasureRecording->trigger();
+    auto* recording = window->findChild<TFormRecording*>();
+    ASSERT_NE(recording, nullptr);
+    recording->EditFile->setText(folder.path(QStringLiteral("two.flac")));
+    recording->RadioDuration->setChecked(true);
+    recording->SpinDuration->setValue(2.0);
+    recording->StartBtn->click();
+    ASSERT_TRUE(recording->engine().recording());
+    EXPECT_EQ(noise->SourceLabel->text(), QStringLiteral("記録中のデータ"));
+    ASSERT_TRUE(test::RunEventLoopUntil([&] { return !recording->engine().recording(); }, 60000));
+    EXPECT_EQ(noise->SourceLabel->text(), QStringLiteral("記録したデータ"));
+    // Every sample written went through the analysis.
+    EXPECT_EQ(noise->Figures().sampleCount, recording->engine().progress().samplesWritten);
+    EXPECT_TRUE(noise->Figures().codeNoiseRms);
 }
 
 } // namespace

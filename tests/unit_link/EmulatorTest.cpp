@@ -278,3 +278,61 @@ TEST_F(EmulatedDriver, AnUnpluggedUnitFailsEveryCallUntilPluggedIn)
 
 } // namespace
 } // namespace korvex
+
+namespace korvex {
+namespace {
+
+// The ramp counts sample periods from the opening, whether a stream runs or not; a real
+// unit's restart delay holds back each stream's first record.
+TEST(EmulatorRamp, CountsFromTheOpeningAcrossStreamsAndTheRestartDelay)
+{
+    EmulatedSignal signal;
+    QString error;
+    ASSERT_TRUE(ParseEmulatedSignal(QStringLiteral("ramp"), signal, error)) << error.toStdString();
+    Kvx2200mEmulator unit(signal);
+    unit.setRestartDelay(true);
+    const uint64_t period = 32000; // the fastest rate, 0.032 ms
+    unit.open(1000);
+    EXPECT_EQ(unit.restartDelayNs(), 1'000'000u + period);
+    const auto start = [&unit](uint64_t nowNs) {
+        const QByteArray command = "A000004\r";
+        unit.receive(reinterpret_cast<const uint8_t*>(command.constData()),
+                     static_cast<size_t>(command.size()), nowNs);
+    };
+    const auto codes = [&unit]() {
+        std::vector<int32_t> read;
+        uint8_t record[7];
+        while (unit.take(record, 7) == 7)
+            read.push_back(static_cast<int32_t>(
+                QByteArray(reinterpret_cast<const char*>(record), 6).toInt(nullptr, 16)));
+        return read;
+    };
+
+    const uint64_t firstStart = 1000 + 100 * period; // 100 periods after the opening
+    start(firstStart);
+    unit.advanceTo(firstStart + unit.restartDelayNs() + period - 1);
+    EXPECT_TRUE(codes().empty()); // still settling
+    unit.advanceTo(firstStart + unit.restartDelayNs() + 4 * period + period / 2);
+    // 1 ms and one conversion are 32 periods and a bit: the first record is the 133rd count.
+    EXPECT_EQ(codes(), (std::vector<int32_t>{133, 134, 135, 136}));
+
+    const uint64_t secondStart = firstStart + 1000 * period;
+    start(secondStart);
+    unit.advanceTo(secondStart + unit.restartDelayNs() + 4 * period + period / 2);
+    EXPECT_EQ(codes(), (std::vector<int32_t>{1133, 1134, 1135, 1136}));
+
+    // The count wraps at 2^24.
+    const uint64_t lateStart = secondStart + (uint64_t{1} << 24) * period;
+    start(lateStart);
+    unit.advanceTo(lateStart + unit.restartDelayNs() + 4 * period + period / 2);
+    const std::vector<int32_t> wrapped = codes();
+    ASSERT_EQ(wrapped.size(), 4u);
+    // The float period of the rate table is a little longer than 32 us: 2^24 of them
+    // are about 0.8 periods more than the clock moved.
+    EXPECT_EQ(wrapped[1], (wrapped[0] + 1) & 0xFFFFFF);
+    EXPECT_EQ(wrapped[3], (wrapped[2] + 1) & 0xFFFFFF);
+    EXPECT_EQ(wrapped[0], 1132);
+}
+
+} // namespace
+} // namespace korvex

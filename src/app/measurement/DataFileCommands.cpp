@@ -1,17 +1,19 @@
 #include "app/measurement/DataFileCommands.h"
 
 #include "app/measurement/CommandView.h"
+#include "app/measurement/RecordingLoading.h"
 #include "app/measurement/StatusDetails.h"
 #include "core/FileNameRules.h"
 #include "core/MeasureState.h"
-#include "files/SettingsSections.h"
 #include "files/FileIdentities.h"
+#include "files/SettingsSections.h"
 #include "files/TmyFile.h"
 #include "messages/FileFilters.h"
 #include "messages/NameRefusal.h"
 #include "messages/Prompt.h"
 #include "messages/TmyMessage.h"
 #include "messages/TmyStatus.h"
+#include "recording/InputFiles.h"
 
 namespace korvex {
 namespace {
@@ -62,9 +64,29 @@ void DataFileCommands::LoadFile(const QString& path, LoadTarget target)
     m_view.unlockAll();
 }
 
-void DataFileCommands::load(const QString& path, LoadTarget target)
+void DataFileCommands::LoadRecordingFrom(const QString& path, double fromSeconds)
 {
-    if (!LoadDataSet(path, target, m_state, m_files, m_fft)) {
+    m_view.lockAll();
+    load(path, LoadTarget::Measurement, fromSeconds);
+    m_view.unlockAll();
+}
+
+void DataFileCommands::load(const QString& path, LoadTarget target, double fromSeconds)
+{
+    if (IsSoundFileName(path)) {
+        // A recording gives a window of the present data count.
+        RecordingWindowRequest request;
+        request.fromSeconds = fromSeconds;
+        request.count = m_state.settings.DataCountMax;
+        QString error;
+        if (!LoadRecordingWindow(path, request, target, m_state, m_fft, error)) {
+            activePrompt().message(
+                ProgramCaption(),
+                QStringLiteral("記録ファイルを読み込めません。\n%1: %2").arg(path, error),
+                PromptIcon::Error);
+            return;
+        }
+    } else if (!LoadDataSet(path, target, m_state, m_files, m_fft)) {
         m_messages.ShowDataFileInvalid();
         return;
     }

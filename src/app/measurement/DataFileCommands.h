@@ -28,6 +28,10 @@ public:
     // Loads a data file into the target set and shows it; a file that cannot be read changes
     // nothing and says so.
     void LoadFile(const QString& path, LoadTarget target);
+    // Loads a window of a FLAC/WAV recording of the present data count from `fromSeconds`
+    // into the measurement set and shows it; a file that cannot be read changes nothing and
+    // says why.
+    void LoadRecordingFrom(const QString& path, double fromSeconds);
     // 参照データ → データをクリア.
     void ClearReference();
     // データ → 保存.
@@ -39,7 +43,7 @@ public:
     void ExportFft();
 
 private:
-    void load(const QString& path, LoadTarget target);
+    void load(const QString& path, LoadTarget target, double fromSeconds = 0.0);
     void save();
     void exportFft();
     // The name the load and save dialogs start with: the data file in use, else "*.DTA".
