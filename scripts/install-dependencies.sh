@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     qt6-base-dev qt6-serialport-dev libgl-dev
-    libgtest-dev libbenchmark-dev libfftw3-dev libsndfile1-dev libqcustomplot-dev
+    libgtest-dev libbenchmark-dev libfftw3-dev libqcustomplot-dev libsndfile1-dev
     fonts-ipafont-gothic xvfb poppler-utils
     python3 python3-numpy python3-soundfile
     desktop-file-utils libxml2-utils shared-mime-info libglib2.0-bin dpkg-dev file

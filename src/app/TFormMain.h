@@ -36,6 +36,7 @@ class TADC;
 class TFormAmpSetting;
 class TFormFFTSetting;
 class TFormMetrics;
+class TFormSpectrum;
 class TFormRecording;
 class TFormNoise;
 class TFormVersion;
@@ -138,6 +139,7 @@ public:
     QMenu* MenuMeasure = nullptr;
     QAction* MenuMeasureStart = nullptr;
     QAction* MenuMeasureMetrics = nullptr;
+    QAction* MenuMeasureSpectrum = nullptr;
     QAction* MenuMeasureRecording = nullptr;
     QAction* MenuMeasureNoise = nullptr;
     QMenu* MenuData = nullptr;
@@ -182,6 +184,7 @@ public slots:
     void MenuRefClearClick();
     void MenuADUnitSettingClick();
     void MenuMeasureMetricsClick();
+    void MenuMeasureSpectrumClick();
     void MenuMeasureRecordingClick();
     void MenuMeasureNoiseClick();
     void MenuDispSettingClick();
@@ -252,6 +255,11 @@ private:
 
     // Printing (TFormMainPrint.cpp).
     QPrinter& printer();
+    // Hands the present data and the reference to the spectrum window when it is open
+    // (TFormMainSpectrum.cpp); while a recording runs the window averages its samples instead.
+    void showSpectrumData();
+    void spectrumFollowsRecording(bool recording);
+    bool recordingRuns();
 
     FtDriver& m_driver;
     MainWindowOptions m_options;
@@ -282,6 +290,7 @@ private:
     TFormFFTSetting* m_fftSetting = nullptr;
     TFormVersion* m_version = nullptr;
     TFormMetrics* m_metricsWindow = nullptr; // created when first asked for
+    TFormSpectrum* m_spectrumWindow = nullptr; // created when first asked for
     TFormRecording* m_recordingWindow = nullptr; // created when first asked for
     // The latest data-set's worth of a running recording, for the metrics window.
     std::unique_ptr<LiveDataSet> m_liveData;

@@ -53,11 +53,13 @@ void TFormMain::MenuTextSaveClick()
 void TFormMain::MenuRefLoadFileClick()
 {
     m_dataFiles->Load(LoadTarget::Reference);
+    showSpectrumData();
 }
 
 void TFormMain::MenuRefClearClick()
 {
     m_dataFiles->ClearReference();
+    showSpectrumData();
 }
 
 void TFormMain::MenuOpenSettingFileClick()

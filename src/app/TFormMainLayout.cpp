@@ -124,6 +124,7 @@ void TFormMain::buildMenus()
     MenuMeasure = bar->addMenu(QStringLiteral("計測(&M)"));
     MenuMeasureStart = addItem(MenuMeasure, QStringLiteral("開始(&S)"));
     MenuMeasureMetrics = addItem(MenuMeasure, QStringLiteral("信号特性"));
+    MenuMeasureSpectrum = addItem(MenuMeasure, QStringLiteral("スペクトル解析"));
     MenuMeasureRecording = addItem(MenuMeasure, QStringLiteral("連続記録"));
     MenuMeasureNoise = addItem(MenuMeasure, QStringLiteral("ノイズ解析"));
 
@@ -153,6 +154,7 @@ void TFormMain::buildMenus()
     connect(MenuFilePrint, &QAction::triggered, this, &TFormMain::MenuFilePrintClick);
     connect(MenuMeasureStart, &QAction::triggered, this, &TFormMain::MenuMeasureStartClick);
     connect(MenuMeasureMetrics, &QAction::triggered, this, &TFormMain::MenuMeasureMetricsClick);
+    connect(MenuMeasureSpectrum, &QAction::triggered, this, &TFormMain::MenuMeasureSpectrumClick);
     connect(MenuMeasureRecording, &QAction::triggered, this, &TFormMain::MenuMeasureRecordingClick);
     connect(MenuMeasureNoise, &QAction::triggered, this, &TFormMain::MenuMeasureNoiseClick);
     connect(MenuADUnitSetting, &QAction::triggered, this, &TFormMain::MenuADUnitSettingClick);

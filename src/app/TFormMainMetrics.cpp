@@ -20,6 +20,7 @@ void TFormMain::presentDataChanged()
     // The metrics are computed only while someone looks at them.
     if (m_metricsWindow && m_metricsWindow->isVisible())
         m_metricsWindow->ShowDataSet(m_state.dataPresent ? &m_state.data : nullptr);
+    showSpectrumData();
     presentDataToNoiseWindow();
 }
 

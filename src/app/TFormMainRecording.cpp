@@ -44,6 +44,7 @@ void TFormMain::recordingBusy(bool recording)
 {
     setBusySetEnabled(!recording);
     MeasureStartBtn->setEnabled(!recording);
+    spectrumFollowsRecording(recording);
     followRecordingInNoiseWindow(recording);
     if (!recording) {
         m_liveTimer.stop();

@@ -1,6 +1,7 @@
 #include "cli/CliArguments.h"
 
 #include "analysis/AnalysisSettings.h"
+#include "cli/SpectrumCommand.h"
 #include "core/AdUnitSettings.h"
 #include "files/Cp932.h"
 #include "files/SettingsSections.h"
@@ -70,6 +71,7 @@ constexpr const char* kUsage =
     "      to a PDF file at 600 dpi on the paper of the locale (A4, or Letter for US units),\n"
     "      portrait unless --landscape is given. An existing file is replaced.\n"
     "\n"
+    "%SPECTRUM%"
     "  korvex-cli noise IN [--band F1:F2] [--allan] [--trend SECONDS] [--histogram OUT.csv]\n"
     "      Noise and drift figures of a data file or a recording; see korvex-cli noise.\n"
     "\n"
@@ -320,7 +322,7 @@ bool parseReport(const QStringList& arguments, CliArguments& parsed, QString& er
 
 QString CliUsage()
 {
-    return QString::fromUtf8(kUsage);
+    return QString::fromUtf8(kUsage).replace(QStringLiteral("%SPECTRUM%"), SpectrumUsage());
 }
 
 bool ParseCliArguments(const QStringList& arguments, CliArguments& parsed, QString& error)

@@ -1,6 +1,7 @@
 #include "cli/CliArguments.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "cli/SpectrumCommand.h"
 #include "cli/NoiseCommand.h"
 #include "core/ProgramVersion.h"
 #include "files/Cp932.h"
@@ -56,14 +57,24 @@ int main(int argc, char* argv[])
         return kExitFailure;
     }
 
+    const QStringList words = QCoreApplication::arguments().mid(1);
+    if (words.value(0) == QStringLiteral("spectrum") && !words.contains(QStringLiteral("--help"))) {
+        SpectrumArguments spectrum;
+        QString error;
+        if (!ParseSpectrumArguments(words.mid(1), spectrum, error)) {
+            PrintError(QStringLiteral("korvex-cli: ") + error + QStringLiteral("\n\n") +
+                       SpectrumUsage());
+            return kExitUsage;
+        }
+        return SpectrumCommand(spectrum);
+    }
     // The noise command reads its own options.
-    const QStringList commandLine = QCoreApplication::arguments().mid(1);
-    if (commandLine.value(0) == QStringLiteral("noise"))
-        return NoiseCommand(commandLine.mid(1));
+    if (words.value(0) == QStringLiteral("noise"))
+        return NoiseCommand(words.mid(1));
 
     CliArguments arguments;
     QString error;
-    if (!ParseCliArguments(commandLine, arguments, error)) {
+    if (!ParseCliArguments(words, arguments, error)) {
         PrintError(QStringLiteral("korvex-cli: ") + error + QStringLiteral("\n\n") + CliUsage());
         return kExitUsage;
     }

@@ -56,9 +56,11 @@ bool RealFftPlan::prepare(int32_t n)
         releaseLocked();
         return false;
     }
-    // Estimated plans: measuring would cost seconds for the longest segments each time the
-    // length changes, and for powers of two FFTW's estimate is within a few per cent of it.
-    m_plan = fftw_plan_dft_r2c_1d(n, m_input, output, FFTW_ESTIMATE | FFTW_PRESERVE_INPUT);
+    // Estimated plans: the same plan, and so the same rounding, in every run and process, so
+    // korvex-cli and the window give identical numbers; measuring would cost seconds for the
+    // longest segments and, measured side by side, gains little for powers of two. The input
+    // is rewritten for every segment, so FFTW may use it as scratch.
+    m_plan = fftw_plan_dft_r2c_1d(n, m_input, output, FFTW_ESTIMATE);
     if (!m_plan) {
         releaseLocked();
         return false;

@@ -20,7 +20,7 @@ public:
     bool prepare(int32_t n);
     int32_t size() const { return m_n; }
 
-    // The n samples to transform; the transform leaves them as they are.
+    // The n samples to transform; the transform may overwrite them.
     double* input() { return m_input; }
     // lines[k] = Σ x[j]·e^(-2πi·jk/n), k = 0 .. n/2, after execute().
     const std::complex<double>* lines() const;

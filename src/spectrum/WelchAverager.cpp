@@ -65,41 +65,62 @@ void WelchAverager::consume(const SampleBlock& block)
     if (!block.contiguousWithPrevious)
         m_filled = 0;
     m_samplesReceived += block.count;
-    if (block.volts) {
-        for (int32_t i = 0; i < block.count; ++i)
-            takeSample(block.volts[i]);
-    } else if (block.codes) {
-        for (int32_t i = 0; i < block.count; ++i)
-            takeSample(static_cast<double>(block.codes[i] - kMidScaleCode) * m_format.voltsPerCode);
+    const int32_t n = m_settings.segmentLength;
+    int32_t taken = 0;
+    while (taken < block.count) {
+        // Samples are copied in runs as long as the segment has room for; they are checked
+        // when the segment is complete, where the sum for its mean tells whether any is not a
+        // number.
+        const int32_t run = std::min(n - m_filled, block.count - taken);
+        double* to = m_segment.data() + m_filled;
+        if (block.volts) {
+            std::copy(block.volts + taken, block.volts + taken + run, to);
+        } else if (block.codes) {
+            for (int32_t i = 0; i < run; ++i)
+                to[i] = static_cast<double>(block.codes[taken + i] - kMidScaleCode) *
+                        m_format.voltsPerCode;
+        } else {
+            return;
+        }
+        taken += run;
+        m_filled += run;
+        if (m_filled == n)
+            completeSegment();
     }
 }
 
-void WelchAverager::takeSample(double volts)
+void WelchAverager::completeSegment()
 {
-    if (!std::isfinite(volts)) {
-        // A segment with a sample that is not a number has no spectrum: start the next one
-        // after it.
-        ++m_nonFinite;
-        m_filled = 0;
-        return;
+    const int32_t n = m_settings.segmentLength;
+    // Four running sums: one sum would wait for each addition before the next, which costs
+    // more than the transform's share of the pass. Segments are multiples of four samples.
+    double sums[4] = {0.0, 0.0, 0.0, 0.0};
+    for (int32_t i = 0; i < n; i += 4) {
+        for (int32_t j = 0; j < 4; ++j)
+            sums[j] += m_segment[static_cast<size_t>(i + j)];
     }
-    m_segment[static_cast<size_t>(m_filled++)] = volts;
-    if (m_filled < m_settings.segmentLength)
-        return;
-    transformSegment();
-    // The overlap moves to the front and the next segment fills up behind it.
-    const int32_t overlap = OverlapSamples(m_settings.segmentLength, m_settings.overlapPercent);
-    std::copy(m_segment.end() - overlap, m_segment.end(), m_segment.begin());
-    m_filled = overlap;
+    const double sum = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+    int32_t keepFrom = n - OverlapSamples(n, m_settings.overlapPercent);
+    if (std::isfinite(sum)) {
+        transformSegment(sum / n);
+    } else {
+        // A segment with a sample that is not a number has no spectrum: the next segment
+        // starts after the last such sample. (Samples of the overlap were checked before.)
+        keepFrom = n;
+        for (int32_t i = 0; i < n; ++i) {
+            if (!std::isfinite(m_segment[static_cast<size_t>(i)])) {
+                ++m_nonFinite;
+                keepFrom = i + 1;
+            }
+        }
+    }
+    std::copy(m_segment.begin() + keepFrom, m_segment.end(), m_segment.begin());
+    m_filled = n - keepFrom;
 }
 
-void WelchAverager::transformSegment()
+void WelchAverager::transformSegment(double mean)
 {
     const size_t n = static_cast<size_t>(m_settings.segmentLength);
-    double sum = 0.0;
-    for (size_t i = 0; i < n; ++i)
-        sum += m_segment[i];
-    const double mean = sum / static_cast<double>(n);
     double* input = m_plan.input();
     for (size_t i = 0; i < n; ++i)
         input[i] = (m_segment[i] - mean) * m_window[i];

@@ -46,8 +46,8 @@ public:
 
 private:
     void prepare();
-    void takeSample(double volts);
-    void transformSegment();
+    void completeSegment();
+    void transformSegment(double mean);
 
     WelchSettings m_settings;
     SampleStreamFormat m_format;
