@@ -38,6 +38,7 @@ class TFormFFTSetting;
 class TFormMetrics;
 class TFormSpectrum;
 class TFormRecording;
+class TFormNoise;
 class TFormVersion;
 class TGraph_FFT;
 class TmyFFT;
@@ -140,6 +141,7 @@ public:
     QAction* MenuMeasureMetrics = nullptr;
     QAction* MenuMeasureSpectrum = nullptr;
     QAction* MenuMeasureRecording = nullptr;
+    QAction* MenuMeasureNoise = nullptr;
     QMenu* MenuData = nullptr;
     QAction* MenuDataLoad = nullptr;
     QAction* MenuDataSave = nullptr;
@@ -184,6 +186,7 @@ public slots:
     void MenuMeasureMetricsClick();
     void MenuMeasureSpectrumClick();
     void MenuMeasureRecordingClick();
+    void MenuMeasureNoiseClick();
     void MenuDispSettingClick();
     void MenuHelpVersionClick();
 
@@ -195,6 +198,10 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The noise window follows the present data while it is open, and a running recording
+    // while one runs (TFormMainNoise.cpp).
+    void presentDataToNoiseWindow();
+    void followRecordingInNoiseWindow(bool recording);
     // Layout (TFormMainLayout.cpp).
     void buildControls();
     void buildMenus();
@@ -291,6 +298,7 @@ private:
     std::vector<int32_t> m_liveCodes;
     std::vector<float> m_liveVolts;
     QTimer m_liveTimer;
+    TFormNoise* m_noiseWindow = nullptr;     // created when first asked for
     // The printer that page set-up and print share, created when first needed.
     std::unique_ptr<QPrinter> m_printer;
 };

@@ -151,6 +151,7 @@ void TFormMain::buildMenus()
     MenuMeasureMetrics = addItem(MenuMeasure, QStringLiteral("信号特性"));
     MenuMeasureSpectrum = addItem(MenuMeasure, QStringLiteral("スペクトル解析"));
     MenuMeasureRecording = addItem(MenuMeasure, QStringLiteral("連続記録"));
+    MenuMeasureNoise = addItem(MenuMeasure, QStringLiteral("ノイズ解析"));
 
     MenuData = bar->addMenu(QStringLiteral("データ(&D)"));
     MenuDataLoad = addItem(MenuData, QStringLiteral("読込み"));
@@ -180,6 +181,7 @@ void TFormMain::buildMenus()
     connect(MenuMeasureMetrics, &QAction::triggered, this, &TFormMain::MenuMeasureMetricsClick);
     connect(MenuMeasureSpectrum, &QAction::triggered, this, &TFormMain::MenuMeasureSpectrumClick);
     connect(MenuMeasureRecording, &QAction::triggered, this, &TFormMain::MenuMeasureRecordingClick);
+    connect(MenuMeasureNoise, &QAction::triggered, this, &TFormMain::MenuMeasureNoiseClick);
     connect(MenuADUnitSetting, &QAction::triggered, this, &TFormMain::MenuADUnitSettingClick);
     connect(MenuDataLoad, &QAction::triggered, this, &TFormMain::MenuDataLoadClick);
     connect(MenuDataSave, &QAction::triggered, this, &TFormMain::MenuDataSaveClick);

@@ -28,6 +28,7 @@ void TFormMain::presentDataChanged()
     if (m_metricsWindow && m_metricsWindow->isVisible())
         m_metricsWindow->ShowDataSet(m_state.dataPresent ? &m_state.data : nullptr);
     showSpectrumData();
+    presentDataToNoiseWindow();
 }
 
 } // namespace korvex

@@ -49,6 +49,7 @@ void TFormMain::recordingBusy(bool recording)
     MenuMeasureStart->setEnabled(!recording);
     MeasureStartBtn->setEnabled(!recording);
     spectrumFollowsRecording(recording);
+    followRecordingInNoiseWindow(recording);
     if (!recording) {
         m_liveTimer.stop();
         return;

@@ -81,6 +81,9 @@ constexpr const char* kUsage =
     "      file is named with the line, key and rule that failed.\n"
     "\n"
     "%SPECTRUM%"
+    "  korvex-cli noise IN [--band F1:F2] [--allan] [--trend SECONDS] [--histogram OUT.csv]\n"
+    "      Noise and drift figures of a data file or a recording; see korvex-cli noise.\n"
+    "\n"
     "Options:\n"
     "  -h, --help     print this help and exit\n"
     "  --version      print the version and exit\n"
@@ -434,6 +437,14 @@ bool parseSpectrum(const QStringList& arguments, CliArguments& parsed, QString& 
     return ParseSpectrumArguments(arguments, parsed.spectrum, error);
 }
 
+// The noise command reads its switches itself, through ReadCommandLine as well.
+bool parseNoise(const QStringList& arguments, CliArguments& parsed, QString&)
+{
+    parsed.command = CliArguments::Command::Noise;
+    parsed.commandArguments = arguments;
+    return true;
+}
+
 // The commands by name; each reads its own switches through ReadCommandLine.
 struct CommandParser
 {
@@ -448,6 +459,7 @@ constexpr CommandParser kCommands[] = {
     {"report", parseReport},
     {"record", parseRecord},
     {"spectrum", parseSpectrum},
+    {"noise", parseNoise},
 };
 
 } // namespace

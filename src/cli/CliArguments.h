@@ -24,6 +24,7 @@ struct CliArguments
         Report,
         Record,
         Spectrum,
+        Noise,
     };
 
     Command command = Command::Help;
@@ -57,6 +58,7 @@ struct CliArguments
     std::optional<int64_t> sampleTotal;    // --samples
 
     SpectrumArguments spectrum; // spectrum
+    QStringList commandArguments; // noise: the arguments after its name, read by the command
 };
 
 // Parses the arguments after the program name; false with a one-line `error` for arguments

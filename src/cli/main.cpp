@@ -1,6 +1,7 @@
 #include "cli/CliArguments.h"
 #include "cli/Commands.h"
 #include "cli/Console.h"
+#include "cli/NoiseCommand.h"
 #include "cli/SpectrumCommand.h"
 #include "core/ProgramVersion.h"
 #include "files/Cp932.h"
@@ -46,6 +47,8 @@ int runCommand(const korvex::CliArguments& arguments)
         return RecordCommand(arguments);
     case CliArguments::Command::Spectrum:
         return SpectrumCommand(arguments.spectrum);
+    case CliArguments::Command::Noise:
+        return NoiseCommand(arguments.commandArguments);
     }
     return kExitFailure;
 }
