@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the metrics of a data set, and their double-precision FFT against FFTW's real
 // transform in double precision, and prints the medians side by side.
 #include "metrics/DoubleRealFft.h"
