@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes the header that names the build's commit. Run at every build (cmake -P), it only
 # rewrites the header when the commit changed, so nothing recompiles needlessly. Outside a git
 # checkout (a source package) the commit is unknown and left empty.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian's hardening flags, as a Debian package is built with: fortified C library calls,
 # stack protector, format checks, read-only relocations bound at start. Taken from
 # dpkg-buildflags with every hardening feature on; its -g/-O2 and path mapping are left to

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the screenshot of the AppStream metainfo: a measurement of the emulated unit's default
 # signal (a 1 kHz tone with its harmonics) shown in Korvex's window on a virtual X server.
 # Usage: scripts/make-screenshot.sh BUILD_DIR  (writes packaging/screenshots/main-window.png)

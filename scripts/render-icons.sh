@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the application icon's PNG sizes from its SVG (needs rsvg-convert, librsvg2-bin).
 # The PNGs are kept in the repository so that building needs no SVG renderer.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds korvex and korvex-cli and starts Korvex on the emulated
 # KVX2200M.
 set -euo pipefail

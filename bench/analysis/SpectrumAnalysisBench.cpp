@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the analysis pass against the same pass on FFTW and prints the ratios of the medians.
 #include "FftwReferencePass.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Time from the last record of a 262144-sample measurement to the finished display: the
 // poll that takes the last 128 records, stops the unit, converts, analyses, draws both
 // graphs and fills every readout and status text (without the automatic save).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and loading the largest data file (262144 samples, about 7 MB of text) and saving
 // the largest FFT file (131071 lines), against the same formats done with snprintf / strtod.
 // Run: build/bench/bench_files (Release build). The table at the end gives the medians and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full redraws of the spectrum and waveform graphs with a reference overlay, 262144 samples,
 // at the default window size, drawn with the column-run rasteriser and, as the reference,
 // segment by segment with QPainter. Prints the median of each and the ratios.

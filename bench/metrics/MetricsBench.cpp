@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the metrics of a data set, and their double-precision transform (FFTW behind the
 // metrics' own plan keeping) against a bare FFTW real transform, and prints the medians side
 // by side.

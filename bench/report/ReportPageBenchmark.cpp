@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole printed page at 600 dpi on A4: waveform and spectrum of 262144 samples with a
 // reference of 262144 samples drawn over them, axis texts and the text block, onto a 600 dpi
 // image page and into a PDF. Drawn with Korvex's renderer (5-pixel round pens over the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How fast the unit link takes samples: the CPU time of one 128-record poll (ReadSamples of
 // 896 bytes) and the records per second it sustains from the emulated unit running free,
 // against the reference of the unit's fastest rate, 31250 records per second (the goal is 50

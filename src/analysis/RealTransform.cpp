@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/RealTransform.h"
 
 #include "analysis/FftStages.h"

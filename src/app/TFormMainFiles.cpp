@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TFormMain.h"
 #include "app/measurement/DataFileCommands.h"
 #include "app/measurement/MeasurementRun.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AppSetup.h"
 #include "app/ProgramArguments.h"
 #include "app/QtPrompt.h"
@@ -31,6 +32,19 @@ bool hasQtSwitch(const QStringList& arguments)
     return std::any_of(arguments.begin() + 1, arguments.end(), korvex::IsQtSwitch);
 }
 
+// Whether Qt has a window system to start on: a display, or a platform chosen by the user.
+bool hasDisplay(const QStringList& arguments)
+{
+    const bool platformChosen =
+        std::any_of(arguments.begin() + 1, arguments.end(), [](const QString& argument) {
+            return argument == QStringLiteral("-platform") ||
+                   argument.startsWith(QStringLiteral("-platform="));
+        });
+    return platformChosen || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -58,6 +72,13 @@ int main(int argc, char* argv[])
     if (!readable && !hasQtSwitch(raw)) {
         std::fprintf(stderr, "korvex: %s\n", qUtf8Printable(argumentError));
         return 2;
+    }
+    if (!hasDisplay(raw)) {
+        // Qt would abort without one.
+        std::fputs("korvex: no display to show the window on (neither DISPLAY nor "
+                   "WAYLAND_DISPLAY is set); korvex --help and --version need none\n",
+                   stderr);
+        return 1;
     }
 
     QApplication app(argc, argv);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliArguments.h"
 
 #include "analysis/AnalysisSettings.h"
@@ -24,6 +25,7 @@ constexpr const char* kUsage =
     "      Loads a data file as Korvex's data-load command does (the file's settings, codes\n"
     "      converted again, spectrum analysed) and prints the RMS readout, the largest peak\n"
     "      (amplitude, dB, Hz) and the resolution text as the main window shows them.\n"
+    "\n"
     "      --fft OUT.FFT  also writes the spectrum table (an existing file is replaced);\n"
     "                     --fft - writes it on standard output instead of the readouts.\n"
     "      --metrics      also prints the signal characteristics (SNR, THD, THD+N, SINAD,\n"
@@ -31,6 +33,7 @@ constexpr const char* kUsage =
     "      --json         prints the readouts (and the metrics) as one JSON object in SI\n"
     "                     units instead, with its schema_version; a metric that does not\n"
     "                     apply is null.\n"
+    "\n"
     "      A refused file gets Korvex's message and the line, key and rule that failed.\n"
     "\n"
     "      With a .flac or .wav file (a Korvex recording, or a file another program wrote),\n"
@@ -48,6 +51,7 @@ constexpr const char* kUsage =
     "      Runs one measurement on the KVX2200M (its FTDI FIFO bridge) and prints the\n"
     "      same readouts as analyse. Settings are Korvex's defaults unless --settings is given;\n"
     "      the options below override them.\n"
+    "\n"
     "      --emulated-unit[=SIGNAL]  use the emulated unit (SIGNAL as for korvex)\n"
     "      --fast                    with the emulated unit: no real-time wait\n"
     "      --settings FILE.prf       take all settings from a settings file\n"
@@ -58,6 +62,7 @@ constexpr const char* kUsage =
     "      --out OUT.DTA             save the data file as the automatic save writes it\n"
     "      --fft OUT.FFT             also write the spectrum table (- as for analyse)\n"
     "      --metrics, --json         as for analyse\n"
+    "\n"
     "      Only the files named here are written: a settings file's automatic save is not\n"
     "      followed. Ctrl-C (or SIGTERM, SIGHUP) stops the unit and ends the measurement\n"
     "      without data; a unit that sends nothing for ten sample periods (at least two\n"

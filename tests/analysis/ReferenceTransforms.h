@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Independent double-precision references for the analysis tests: a direct DFT of single

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/measurement/DataSetOperations.h"
 #include "analysis/SpectrumStats.h"
 #include "analysis/TmyFFT.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/SpectrumAnalysis.h"
 #include "analysis/SpectrumStats.h"
 #include "analysis/TmyFFT.h"

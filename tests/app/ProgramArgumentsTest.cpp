@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ProgramArguments.h"
 
 #include <QDir>
@@ -76,7 +77,7 @@ TEST(ProgramArguments, VersionStandsAloneAndHelpWinsBeforeTheEndOfSwitches)
 }
 
 // Run as a program without a display: --help, -h and a mistyped switch are answered before
-// the window system is needed (a display-less Qt start aborts).
+// the window system is needed, and a start without one is refused (Qt would abort).
 TEST(ProgramArguments, HelpAndUsageErrorsNeedNoDisplay)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -94,6 +95,8 @@ TEST(ProgramArguments, HelpAndUsageErrorsNeedNoDisplay)
         {{"-h"}, 0, "Usage: korvex", ""},
         {{"-x"}, 2, "", "korvex: unknown argument \"-x\"\nTry 'korvex --help'"},
         {{"--verbose"}, 2, "", "Try 'korvex --help' for more information.\n"},
+        {{}, 1, "", "korvex: no display to show the window on"},
+        {{"-style", "fusion", "run.DTA"}, 1, "", "korvex: no display to show the window on"},
     };
     for (const auto& c : cases) {
         QProcess korvex;

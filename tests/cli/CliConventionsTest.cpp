@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvex-cli as scripts use it: "-" for standard input and output, "--", short usage errors,
 // output that fails, JSON numbers and the reasons for refused files.
 #include "cli/Console.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvex-cli's measure command in this process, on an emulated unit with faults: how a run
 // ends on a termination signal and on a unit that falls silent.
 #include "cli/CliArguments.h"

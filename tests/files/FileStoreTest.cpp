@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one place where bytes reach the disk: links, protected targets, read-only folders,
 // size limits, and never a temporary file left behind.
 #include "files/FileStore.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/Cp932.h"
 #include "files/SettingsSections.h"
 #include "files/TextWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GraphTestData.h"
 #include "graphs/PaintBox.h"
 #include "graphs/PeakReadoutText.h"

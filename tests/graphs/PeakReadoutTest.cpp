@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GraphTestData.h"
 #include "graphs/PeakCursor.h"
 #include "graphs/PeakReadoutText.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphs/SpectrumGrid.h"
 #include "graphs/CurveRenderer.h"
 #include "graphs/PixelMath.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs Korvex into a temporary folder as `cmake --install` and the Debian package do, and
 # checks what lands there: the programs, the menu entry, the icon, the file types (also by
 # their contents), the device rule, the manual pages, the bash completion, the AppStream

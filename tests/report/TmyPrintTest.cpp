@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/TmyPrint.h"
 #include "RecordingPage.h"
 #include "ReportTestData.h"

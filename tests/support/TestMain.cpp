@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs every test program under a QApplication on the offscreen platform, with the main
 // window's design font, so widget tests need no display.
 #include "graphs/DesignFont.h"

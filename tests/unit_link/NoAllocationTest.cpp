@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link reads a stream without allocating: every global allocation of this test program is
 // counted while a read loop runs.
 #include "unit_link/EmulatedFtDriver.h"

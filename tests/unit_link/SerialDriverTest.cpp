@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial-port backend: against the emulated unit's engine on a pseudo-terminal, so the
 // real code path runs without hardware, and against this machine's missing FTDI device.
 #include "PtyUnitServer.h"

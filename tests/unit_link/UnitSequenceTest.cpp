@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The unit protocol against the emulated KVX2200M: the configuration sequence of a
 // measurement start, whole streams on the test clock, and every fault the unit can show.
 #include "UnitSequence.h"

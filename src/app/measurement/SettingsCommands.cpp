@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/measurement/SettingsCommands.h"
 
 #include "files/Cp932.h"
