@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Feeds Korvex's file readers mutated data and settings files under the sanitizers.
 
 Builds korvex-cli with AddressSanitizer and UndefinedBehaviorSanitizer (KORVEX_SANITIZE=ON)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Measures the metrics' accuracy table of the README on the emulated unit.
 
 Runs korvex-cli on the bench tone and a DC input at every count and prints the figures, then

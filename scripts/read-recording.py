@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads a Korvex recording (FLAC or WAV) with soundfile alone, as the README describes.
 
 Usage: read-recording.py RECORDING [CODES_OUT]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Times the noise analyses over a stream of 10^8 samples (an hour at 31250 sps) handed over
 // in blocks of 4096, part by part and all together, against a pass that only reads the
 // samples, and prints the medians with the resident memory each analysis added.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes hour.flac: an hour at 31250 sps as a Korvex recording (24-bit FLAC with the
 recording comment, runs of 262144 samples) of 0.1 V, a ramp of 10 uV per hour and 20 uV RMS
 of Gaussian noise, for timing `korvex-cli noise` on 1.125e8 samples:

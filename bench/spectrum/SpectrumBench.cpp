@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Welch's method over 262144 samples with 16384-sample segments at 75 % overlap, against the
 // same segments windowed and transformed by FFTW directly; the load of averaging a 31250 sps
 // recording live; and the spectrum window's redraw of 131072 lines while zoomed.

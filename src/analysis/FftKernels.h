@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The passes of the real FFT as templates over the vector type. FftStages.cpp builds them for

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The FFT passes in 256-bit vectors. This file alone is compiled with -mavx2 (without fused
 // multiply-adds, which would round differently); it runs only where the processor has AVX2.
 #include "analysis/FftStages.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TFormMain.h"
 #include "app/TFormRecording.h"
 #include "app/measurement/RecordingEngine.h"

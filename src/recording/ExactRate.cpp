@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "recording/ExactRate.h"
 
 #include "unit_link/RateTables.h"

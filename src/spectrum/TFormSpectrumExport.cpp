@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/FileStore.h"
 #include "messages/Prompt.h"
 #include "spectrum/SpectrumExport.h"

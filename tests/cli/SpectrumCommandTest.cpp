@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // korvex-cli spectrum: the module's numbers on a recording, the outputs, and bad input.
 #include "recording/InputFiles.h"
 #include "recording/RecordingFileWriter.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The windows' factors against their analytic values, and tones read through each window.
 #include "SpectrumTestSignals.h"
 

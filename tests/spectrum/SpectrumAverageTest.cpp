@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Combining segment spectra: each averaging against its definition on a few known spectra.
 #include "spectrum/SpectrumAverage.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CSV and JSON forms of a spectrum read back to the same numbers, with every setting.
 #include "SpectrumTestSignals.h"
 

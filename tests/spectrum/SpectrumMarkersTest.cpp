@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Peak search, harmonic positions and tone readings for the markers.
 #include "SpectrumTestSignals.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spectrum analysis window driven through its controls on the offscreen platform.
 #include "recording/CodeArraySource.h"
 #include "spectrum/SpectrumExport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The averager as a sample consumer: blocks, gaps, bad samples and edge cases of the data.
 #include "SpectrumTestSignals.h"
 

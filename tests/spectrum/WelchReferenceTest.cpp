@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Densities of Welch's method against scipy.signal.welch on the same samples with the same
 // window arrays (data/welch_reference.txt, made by make_welch_fixture.py).
 #include "SpectrumTestSignals.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings checks and the command-line form of the averaging.
 #include "spectrum/WelchSettings.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Compares `korvex-cli spectrum` with scipy.signal.welch on a recording-like WAV file.
 
 A manual check (it needs numpy, scipy and soundfile, which the tests do not): writes 20 s of

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes data/welch_reference.txt: scipy.signal.welch densities of a fixed test signal.
 
 Run once (with Debian's /usr/bin/python3, which has numpy and scipy) when the cases change;
