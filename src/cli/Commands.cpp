@@ -282,8 +282,10 @@ int ReportCommand(const CliArguments& arguments)
     if (!loadInput(arguments, arguments.input, LoadTarget::Measurement, state, fft))
         return kExitFailure;
     // The page names the file it shows; data from standard input has no name of its own.
-    if (IsStandardStream(arguments.input))
+    if (IsStandardStream(arguments.input)) {
         state.autoSave.DataFileName = QStringLiteral("（標準入力）");
+        state.dataFileOfData = state.autoSave.DataFileName;
+    }
     if (!arguments.refFile.isEmpty() &&
         !loadInput(arguments, arguments.refFile, LoadTarget::Reference, state, fft))
         return kExitFailure;

@@ -10,6 +10,8 @@ constexpr int32_t kMidScaleCode = 0x800000;
 constexpr int32_t kMaxCode = 0xFFFFFF;
 // The converter's input range is +-2.5 V: a full-scale sine has a peak of 2.5 V.
 constexpr double kFullScaleVolts = 2.5;
+// Volts of one code step of the converter: 5 V over 2^24 codes.
+constexpr double kConverterVoltsPerCode = 2.0 * kFullScaleVolts / 16777216.0;
 
 // A code's distance from mid-scale. A data file may hold any int32 as a code, so the
 // difference is taken in 64 bits, where no code can overflow it.
@@ -36,6 +38,9 @@ struct TMeasureData
     float voltMin = 0.0f;
     float voltMean = 0.0f;
     float deltaF = 0.0f;       // Hz per spectrum line
+    // Volts of one code step: the converter's, or a foreign recording's full scale over its
+    // codes, so that analyses that start again from the codes give the same volts.
+    double voltsPerCode = kConverterVoltsPerCode;
     float* spectrum = nullptr; // RMS volts per line, ad_dnum / 2 lines
 };
 

@@ -197,6 +197,10 @@ bool OpenForReading(QFile& file, QString& reason)
 
 bool OpenPlainFileForReading(QFile& file, QString& reason)
 {
+    // Standard input, named on purpose (korvex-cli's "-"), is read whatever it is: a pipe
+    // ends when its writer is done, and the reader stops at the settings' last section.
+    if (file.fileName() == QStringLiteral("/dev/stdin"))
+        return OpenForReading(file, reason);
     struct stat found = {};
     if (::stat(QFile::encodeName(file.fileName()).constData(), &found) == 0 &&
         !S_ISREG(found.st_mode) && !S_ISDIR(found.st_mode)) {

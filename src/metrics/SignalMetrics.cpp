@@ -80,6 +80,20 @@ void FillNoiseMetrics(const SpectrumSurveyResult& survey, SignalMetrics& m)
 
 // The spread of the codes of a DC input: standard deviation (population) and peak to peak.
 // The span is taken in 64 bits, where no pair of int32 codes overflows it.
+// The analysis works in the converter's volts per code; a foreign recording's codes stand for
+// another step, and only the figures in volts change with it (every ratio stays).
+void ScaleVolts(double factor, SignalMetrics& m)
+{
+    if (factor == 1.0)
+        return;
+    for (std::optional<double>* volts :
+         {&m.fundamentalVrms, &m.fitFundamentalVrms, &m.noiseRmsV, &m.noiseDensityVPerRtHz,
+          &m.noiseFloorVPerLine, &m.codeNoiseRmsV, &m.codeNoisePpV}) {
+        if (*volts)
+            **volts *= factor;
+    }
+}
+
 void FillCodeMetrics(const TMeasureData& data, SignalMetrics& m)
 {
     const int32_t count = data.ad_dnum;
@@ -283,6 +297,7 @@ SignalMetrics SignalMetricsAnalyser::analyse(const TMeasureData& data)
         m.condition = MetricsCondition::Tone;
         fillToneMetrics(survey, m);
     }
+    ScaleVolts(data.voltsPerCode / kVoltsPerCode, m);
     return m;
 }
 

@@ -106,7 +106,7 @@ public:
     // Bits of the converter: the resolutions are log2(2^24 / noise in codes).
     static constexpr int32_t kConverterBits = 24;
     // Volts per code: the full range of 5 V over 2^24 codes.
-    static constexpr double kVoltsPerCode = 2.0 * kFullScaleVolts / 16777216.0;
+    static constexpr double kVoltsPerCode = kConverterVoltsPerCode;
 
     SignalMetrics analyse(const TMeasureData& data);
 

@@ -35,7 +35,7 @@ void NoiseAnalysis::begin(const SampleStreamFormat& format)
     m_histogram.clear();
     m_lowFrequency.begin(format.sampleRateHz);
     m_allan.clear();
-    m_trend.begin(format.sampleRateHz, m_settings.trendBlockSeconds);
+    m_trend.begin(format.sampleRateHz, m_settings.trendBlockSeconds, format.voltsPerCode);
     m_drift.clear();
 
     WelchSettings density;

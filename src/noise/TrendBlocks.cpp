@@ -14,8 +14,9 @@ constexpr int32_t kLargestToneSamples = 1 << 18;
 
 } // namespace
 
-bool TrendBlocks::begin(double sampleRateHz, double blockSeconds)
+bool TrendBlocks::begin(double sampleRateHz, double blockSeconds, double voltsPerCode)
 {
+    m_voltsPerCode = voltsPerCode;
     m_points.clear();
     m_inBlock = 0;
     m_toneSamples = 0;
@@ -91,6 +92,7 @@ void TrendBlocks::close()
         data.codes = m_toneCodes.data();
         data.volts = m_toneVolts.data();
         data.deltaF = static_cast<float>(m_rate / m_toneSamples);
+        data.voltsPerCode = m_voltsPerCode;
         const SignalMetrics metrics = m_metrics.analyse(data);
         if (metrics.condition == MetricsCondition::Tone) {
             p.toneHz = metrics.fundamentalHz;

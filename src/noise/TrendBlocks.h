@@ -35,7 +35,7 @@ public:
     static constexpr double kDefaultBlockSeconds = 1.0;
 
     // False for a rate or length that gives no block of two samples.
-    bool begin(double sampleRateHz, double blockSeconds);
+    bool begin(double sampleRateHz, double blockSeconds, double voltsPerCode);
     void add(int64_t firstIndex, const int32_t* codes, const double* volts, int32_t count);
     void restart();
     void finish() { close(); }
@@ -47,6 +47,7 @@ private:
     void close();
 
     double m_rate = 0.0;
+    double m_voltsPerCode = 0.0;
     int64_t m_blockSamples = 0;
     int32_t m_toneSamples = 0;
     std::vector<TrendPoint> m_points;

@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "core/MeasureData.h"
+
 #include <cstdint>
 
 namespace korvex {
 
-// Volts of one converter code: the +-2.5 V range spread over 2^24 codes. Recordings and the
-// sample streams work in double precision with this exact step.
-constexpr double kConverterVoltsPerCode = 5.0 / 16777216.0;
 // Codes from mid-scale to either end of the range: a 24-bit signed sample holds the offset.
 constexpr double kCodesPerHalfRange = 8388608.0;
 

@@ -44,7 +44,10 @@ TEST_F(RecordingWindowTest, RecordsToAFileWhileTheMeasurementCommandsAreLocked)
     EXPECT_TRUE(recording->isWindow());
     EXPECT_FALSE(recording->isModal());
     EXPECT_FALSE(window->MeasureStartBtn->isEnabled());
-    EXPECT_FALSE(window->MenuMeasure->menuAction()->isEnabled());
+    // Only a measurement start is locked in the 計測 menu: the analysis windows stay at hand.
+    EXPECT_TRUE(window->MenuMeasure->menuAction()->isEnabled());
+    EXPECT_FALSE(window->MenuMeasureStart->isEnabled());
+    EXPECT_FALSE(window->MenuFile->menuAction()->isEnabled());
     EXPECT_FALSE(recording->EditFile->isEnabled());
 
     ASSERT_TRUE(test::RunEventLoopUntil([&] { return !recording->engine().recording(); }, 60000));

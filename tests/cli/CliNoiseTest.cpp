@@ -149,10 +149,10 @@ TEST(CliNoiseTest, BadArgumentsAndFilesAreRefusedClearly)
     const QString missing = folder.path(QStringLiteral("none.flac"));
     const QString garbage = folder.write(QStringLiteral("bad.wav"), QByteArray("not a wave"));
     for (const Case& c :
-         {Case{{}, 2, "noise takes a data file"},
+         {Case{{}, 2, "noise takes one data file"},
           Case{{missing, QStringLiteral("--band"), QStringLiteral("5:1")}, 2, "--band takes F1:F2"},
           Case{{missing, QStringLiteral("--trend"), QStringLiteral("0")}, 2, "--trend takes"},
-          Case{{missing, QStringLiteral("--bogus")}, 2, "unexpected argument"},
+          Case{{missing, QStringLiteral("--bogus")}, 2, "unknown switch --bogus"},
           Case{{missing}, 1, "none.flac"}, Case{{garbage}, 1, "bad.wav"}}) {
         const NoiseRun run = runNoise(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.message;

@@ -133,8 +133,10 @@ TEST(CliRecordTest, AForeignFileIsAnalysedWithTheFullScaleGiven)
         const QJsonObject readouts = result[QStringLiteral("readouts")].toObject();
         const QJsonObject metrics = result[QStringLiteral("metrics")].toObject();
         EXPECT_NEAR(readouts[QStringLiteral("peak_hz")].toDouble(), 1000.0, 48000.0 / 32768.0);
-        EXPECT_DOUBLE_EQ(readouts[QStringLiteral("line_width_hz")].toDouble(),
-                         static_cast<double>(static_cast<float>(48000.0 / 32768.0)));
+        // The line width is the data set's single-precision step, written with a float's
+        // shortest digits.
+        EXPECT_EQ(static_cast<float>(readouts[QStringLiteral("line_width_hz")].toDouble()),
+                  static_cast<float>(48000.0 / 32768.0));
         EXPECT_DOUBLE_EQ(metrics[QStringLiteral("sample_rate_hz")].toDouble(), 48000.0);
         peaks.push_back(metrics[QStringLiteral("fundamental_vrms")].toDouble());
     }

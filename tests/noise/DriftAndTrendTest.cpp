@@ -62,7 +62,10 @@ TEST(DriftAndTrendTest, TrendBlocksCarryTheToneFromTheMetrics)
     const NoiseFigures f = analysis.figures();
     ASSERT_EQ(f.trend.size(), 3u);
     for (const TrendPoint& p : f.trend) {
-        ASSERT_TRUE(p.toneHz && p.toneVrms && p.snrDb && p.thdDb);
+        // A pure tone's THD lies below the noise: the metrics give it as null, and so does
+        // the trend.
+        ASSERT_TRUE(p.toneHz && p.toneVrms && p.snrDb);
+        EXPECT_FALSE(p.thdDb);
         EXPECT_NEAR(*p.toneHz, 437.0, 4000.0 / 2048);
         EXPECT_NEAR(*p.toneVrms, 0.5 / std::sqrt(2.0), 1e-3);
         // 0.354 V against 50 µV of noise: 77 dB.

@@ -29,6 +29,7 @@ void ConvertToVolts(TMeasureData& set, const AdUnitSettings& unit)
     set.voltMin = minimum;
     set.voltMean = count > 0 ? static_cast<float>(sum / count) : 0.0f;
     set.deltaF = FrequencyStep(unit, count);
+    set.voltsPerCode = kConverterVoltsPerCode;
 }
 
 float FrequencyStep(const AdUnitSettings& unit, int32_t count)

@@ -53,6 +53,7 @@ bool LiveDataSet::fill(TMeasureData& set) const
     set.voltMin = minimum;
     set.voltMean = static_cast<float>(sum / m_count);
     set.deltaF = static_cast<float>(m_format.sampleRateHz / m_count);
+    set.voltsPerCode = m_format.voltsPerCode;
     return true;
 }
 

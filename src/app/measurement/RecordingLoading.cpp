@@ -108,6 +108,7 @@ bool LoadRecordingWindow(const QString& path, const RecordingWindowRequest& requ
     set.voltMin = copy.minimum;
     set.voltMean = static_cast<float>(copy.sum / count);
     set.deltaF = static_cast<float>(info.format.sampleRateHz / count);
+    set.voltsPerCode = info.format.voltsPerCode;
     // A foreign file was not taken on the unit: the unit settings stay as they are, and only
     // the frequency step carries the file's rate.
     AdUnitSettings unit =
