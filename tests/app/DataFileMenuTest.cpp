@@ -49,7 +49,7 @@ TEST_F(DataFileMenu, LoadingASavedMeasurementRestoresTheWindowPixelForPixel)
     window->MenuFileNew->trigger();
     EXPECT_FALSE(window->state().dataPresent);
     // With automatic saving off nothing will be written to next.DTA: the title names no file.
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : Untitled"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : 無題"));
     EXPECT_EQ(PixelsOf(spectrumImage(), kRed), 0);
     EXPECT_EQ(window->EditRMS->text(), QStringLiteral("---"));
     EXPECT_FALSE(picture().client == measured.client);
@@ -132,7 +132,7 @@ TEST_F(DataFileMenu, SavingOverAFileAsksAndNoSavesNothing)
     EXPECT_EQ(folder.read(QStringLiteral("other.DTA")), other);
     EXPECT_FALSE(window->state().dataSaved);
     EXPECT_TRUE(window->state().autoSave.DataFileName.isEmpty());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("*Korvex : Untitled"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("*Korvex : 無題"));
 
     // Still unsaved, so a new file asks before it is discarded.
     window->MenuFileNew->trigger();
@@ -221,7 +221,7 @@ TEST_F(DataFileMenu, WritesIntoAReadOnlyFolderFailWithTheirMessages)
     EXPECT_TRUE(QDir(readOnly).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_TRUE(window->state().dataPresent);
     EXPECT_FALSE(window->state().dataSaved);
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("*Korvex : Untitled"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("*Korvex : 無題"));
     EXPECT_TRUE(window->state().autoSave.DataFileName.isEmpty());
 }
 

@@ -55,7 +55,7 @@ TEST_F(MainWindowTest, FirstIdleLoadsDefaultsWritesTheFileAndShowsTheWindow)
     runFirstIdle(window);
 
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("Korvex : Untitled"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Korvex : 無題"));
     EXPECT_EQ(window.state().adSettings, AdUnitSettings{});
     EXPECT_EQ(window.state().settings, AnalysisSettings{});
     EXPECT_TRUE(QFileInfo::exists(folder.path("Korvexini.prf")));

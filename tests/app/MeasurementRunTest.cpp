@@ -133,7 +133,7 @@ TEST_F(MeasurementRunTest, AFastestRateRunShowsItsResults)
     EXPECT_EQ(window->MeasureStartBtn->text(), QStringLiteral("計測開始"));
     EXPECT_TRUE(window->PeakFwdBtn->isEnabled());
     // The data is in no file: the title marks it unsaved.
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("*Korvex : Untitled"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("*Korvex : 無題"));
     EXPECT_EQ(panel(*window, 0), QStringLiteral("KVX2200M/ V1.02/ 31250sps"));
     EXPECT_EQ(panel(*window, 1), QStringLiteral("計測終了しました"));
     EXPECT_TRUE(panel(*window, 2).startsWith(QStringLiteral("最大値：")))
@@ -244,7 +244,7 @@ TEST_F(MeasurementRunTest, AFailedAutomaticSaveKeepsTheDataShownAndSaysSo)
               QStringList{QStringLiteral("データ保存できませんでした\n") + target +
                           QStringLiteral("\nフォルダ ") + folder.path(QStringLiteral("missing")) +
                           QStringLiteral(" がありません")});
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("*Korvex : Untitled"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("*Korvex : 無題"));
     // The chosen name stays for the next run, which asks nothing new of the settings.
     EXPECT_EQ(window->state().autoSave.DataFileName, target);
 }

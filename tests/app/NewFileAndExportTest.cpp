@@ -56,7 +56,7 @@ TEST_F(NewFileAndExport, ANewFileNamesTheNextSaveAndEmptiesTheWindow)
         const QString chosen = folder.path(QString::fromUtf8(c.chosen));
         EXPECT_EQ(window->state().autoSave.DataFileName, chosen);
         // Automatic saving is off: nothing will go to the chosen file, so no title names it.
-        EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : Untitled"));
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : 無題"));
         EXPECT_FALSE(QFileInfo::exists(chosen)); // nothing is written
         offered = chosen;
     }
@@ -124,7 +124,7 @@ TEST_F(NewFileAndExport, WithAutomaticSavingOnlyDataTheSaveMissedIsAskedAbout)
         measure();
         EXPECT_FALSE(window->state().dataSaved) << target.toStdString();
         // The title names no file the data is not in.
-        EXPECT_EQ(window->windowTitle(), QStringLiteral("*Korvex : Untitled"));
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("*Korvex : 無題"));
         newFile(folder.path(QStringLiteral("next")));
         EXPECT_TRUE(asked()) << target.toStdString();
         EXPECT_TRUE(window->state().dataPresent);
@@ -215,7 +215,7 @@ TEST_F(NewFileAndExport, TheExportWritesTheSpectrumAndTheDataFileFollowsIt)
     EXPECT_TRUE(table.contains("\r\nfftnum:2047\r\n"));
     EXPECT_EQ(window->state().autoSave.DataFileName, folder.path(QStringLiteral("a.DTA")));
     // The title names no file: the data is in none, a.DTA included.
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("*Korvex : Untitled"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("*Korvex : 無題"));
     // The open dialog does not offer a.DTA, which does not exist, but its folder.
     prompt.answerFileName(QString());
     window->MenuDataLoad->trigger();

@@ -117,7 +117,7 @@ TEST_F(ReferenceMenu, AReferenceAloneIsDrawnAndClicksOnTheSpectrumDoNothing)
     EXPECT_EQ(window->EditPeakHz->text(), QStringLiteral("---"));
     EXPECT_EQ(window->EditRMS->text(), QStringLiteral("---"));
     // The reference names no data file of the measurement.
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : Untitled"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : 無題"));
 
     clearReference();
     EXPECT_EQ(PixelsOf(spectrumImage(), kGreen), 0);

@@ -118,7 +118,7 @@ TEST_F(SettingsFileMenu, LoadingDropsTheDataAndTheReference)
     EXPECT_TRUE(panel(2).isEmpty());
     // The saved data went without a question; without automatic saving no file is named.
     EXPECT_TRUE(prompt.texts().filter(QStringLiteral("破棄")).isEmpty());
-    EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : Untitled"));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Korvex : 無題"));
     // The data file in use is the one the settings file names.
     EXPECT_EQ(s.autoSave.DataFileName, folder.path(QStringLiteral("run.DTA")));
 }

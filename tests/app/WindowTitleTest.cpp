@@ -21,17 +21,17 @@ TEST(WindowTitle, NamesOnlyTheFileThatHoldsTheData)
         const char* title;
     };
     const Case cases[] = {
-        {"start, no file", false, false, "", false, "", "Korvex : Untitled"},
+        {"start, no file", false, false, "", false, "", "Korvex : 無題"},
         {"next run saved automatically", false, false, "", true, "/d/run.DTA", "Korvex : run.DTA"},
         {"a name chosen, not saved to", false, false, "", false, "/d/next.DTA",
-         "Korvex : Untitled"},
-        {"automatic saving without a name", false, false, "", true, "", "Korvex : Untitled"},
+         "Korvex : 無題"},
+        {"automatic saving without a name", false, false, "", true, "", "Korvex : 無題"},
         {"saved or loaded", true, true, "/d/run.DTA", false, "/d/run.DTA", "Korvex : run.DTA"},
         {"saved, then an export moved the name", true, true, "/d/run.DTA", false, "/d/spec.DTA",
          "Korvex : run.DTA"},
-        {"measured, not saved", true, false, "", false, "", "*Korvex : Untitled"},
+        {"measured, not saved", true, false, "", false, "", "*Korvex : 無題"},
         {"automatic save failed or declined", true, false, "", true, "/d/run.DTA",
-         "*Korvex : Untitled"},
+         "*Korvex : 無題"},
     };
     for (const Case& c : cases) {
         TMeasureState state;

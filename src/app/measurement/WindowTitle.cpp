@@ -9,7 +9,7 @@ namespace korvex {
 
 QString MainWindowTitle(const TMeasureState& state)
 {
-    const QString untitled = QStringLiteral("Untitled");
+    const QString untitled = QStringLiteral("無題");
     const QString separator = QStringLiteral(" : ");
     if (state.dataPresent) {
         if (!state.dataSaved || state.dataFileOfData.isEmpty())
