@@ -9,6 +9,8 @@
 #include "files/TmyFile.h"
 #include "support/TempFolder.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -213,3 +215,32 @@ TEST(DataSetOperations, RecordsPerPollGrowWithTheRate)
 
 } // namespace
 } // namespace korvex
+
+// A data file whose path holds a line break (or a character code page 932 lacks) loads, but
+// does not become the file in use: the settings file records that name on one line, and it
+// would come back as another file.
+TEST(DataSetOperations, AFileWhoseNameTheSettingsCannotHoldLoadsWithoutBecomingTheFileInUse)
+{
+    test::TempFolder folder;
+    TMeasureState written;
+    written.data.ad_dnum = 1024;
+    for (int32_t i = 0; i < 1024; ++i)
+        written.data.codes[i] = kMidScaleCode + (i % 7) * 1000;
+    ConvertToVolts(written.data, written.adSettings);
+    AutoSaveSettings target;
+    target.DataFileName = folder.path(QStringLiteral("plain.DTA"));
+    const TmyFile files;
+    ASSERT_TRUE(files.SaveDataFile(QString::fromLatin1(kDataFileIdentity), written.adSettings,
+                                   written.data, written.settings, target));
+    for (const QString& name : {QStringLiteral("line\nbreak.DTA"), QStringLiteral("Ü.DTA")}) {
+        const QString path = folder.path(name);
+        ASSERT_TRUE(QFile::copy(target.DataFileName, path));
+        TMeasureState loaded;
+        loaded.autoSave.DataFileName = folder.path(QStringLiteral("in-use.DTA"));
+        const TmyFFT fft(loaded.settings);
+        ASSERT_TRUE(LoadDataSet(path, LoadTarget::Measurement, loaded, files, fft));
+        EXPECT_TRUE(loaded.dataPresent);
+        EXPECT_EQ(loaded.dataFileOfData, path);
+        EXPECT_EQ(loaded.autoSave.DataFileName, folder.path(QStringLiteral("in-use.DTA")));
+    }
+}

@@ -6,6 +6,7 @@
 #include "app/measurement/DataSetOperations.h"
 #include "core/MeasureState.h"
 #include "files/FileIdentities.h"
+#include "files/SettingsSections.h"
 #include "files/TmyFile.h"
 
 namespace korvex {
@@ -42,9 +43,14 @@ bool LoadDataSet(const QString& path, LoadTarget target, TMeasureState& state, c
     state.autoSave.fSaveDataFile = autoSave.fSaveDataFile;
     state.autoSave.StartDateTime = autoSave.StartDateTime;
     state.autoSave.StartDateTimeBytes = autoSave.StartDateTimeBytes;
-    // The file's own record of its name keeps its bytes when it names this very file.
-    state.autoSave.DataFileName = path;
-    state.autoSave.DataFileNameBytes = autoSave.DataFileNameBytes;
+    // The file's own record of its name keeps its bytes when it names this very file. A path
+    // the settings file cannot hold (a line break, a character code page 932 lacks, a line
+    // too long) does not become the file in use: it would be written split or changed and
+    // come back as another file; the file in use stays as it was.
+    if (IsStorableDataFileName(path)) {
+        state.autoSave.DataFileName = path;
+        state.autoSave.DataFileNameBytes = autoSave.DataFileNameBytes;
+    }
     state.dataFileOfData = path;
     ConvertToVolts(set, state.adSettings);
     RunSpectrumAnalysis(fft, state.settings, state.scratch(), set);

@@ -6,6 +6,7 @@
 #include "analysis/SpectrumStats.h"
 #include "app/measurement/DataSetOperations.h"
 #include "core/MeasureState.h"
+#include "files/SettingsSections.h"
 #include "recording/InputFiles.h"
 
 #include <QDateTime>
@@ -138,9 +139,12 @@ bool LoadRecordingWindow(const QString& path, const RecordingWindowRequest& requ
             state.settings.DataCountSel = item;
     }
     // Saving the window writes a data file beside the recording, never into it.
+    // A name the settings file cannot hold leaves the file in use as it was.
     const QFileInfo file(path);
-    state.autoSave.DataFileName =
+    const QString besideRecording =
         file.dir().filePath(file.completeBaseName() + QStringLiteral(".DTA"));
+    if (IsStorableDataFileName(besideRecording))
+        state.autoSave.DataFileName = besideRecording;
     state.autoSave.StartDateTime = startText(info.metadata.startDateTime);
     RunSpectrumAnalysis(fft, state.settings, state.scratch(), set);
     state.rmsVolts = SpectrumRms(set.spectrum, set.ad_dnum / 2);
