@@ -213,9 +213,6 @@ TEST(DataSetOperations, RecordsPerPollGrowWithTheRate)
         EXPECT_EQ(1024 % RecordsPerPoll(index), 0);
 }
 
-} // namespace
-} // namespace korvex
-
 // A data file whose path holds a line break (or a character code page 932 lacks) loads, but
 // does not become the file in use: the settings file records that name on one line, and it
 // would come back as another file.
@@ -244,3 +241,6 @@ TEST(DataSetOperations, AFileWhoseNameTheSettingsCannotHoldLoadsWithoutBecomingT
         EXPECT_EQ(loaded.autoSave.DataFileName, folder.path(QStringLiteral("in-use.DTA")));
     }
 }
+
+} // namespace
+} // namespace korvex
