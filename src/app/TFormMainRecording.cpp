@@ -6,8 +6,8 @@
 #include "app/measurement/LiveDataSet.h"
 #include "app/measurement/MeasurementRun.h"
 
-#include <QMenu>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPushButton>
 
 namespace korvex {

@@ -244,8 +244,7 @@ bool applyWindowSwitch(const GivenSwitch& given, CliArguments& parsed, QString& 
 
 bool checkWindowApplies(const CliArguments& parsed, QString& error)
 {
-    if ((parsed.fromSeconds || parsed.count || parsed.fullScale) &&
-        !IsSoundFileName(parsed.input))
+    if ((parsed.fromSeconds || parsed.count || parsed.fullScale) && !IsSoundFileName(parsed.input))
         return refuse(error,
                       QStringLiteral("--from, --count and --full-scale apply to .flac and .wav "
                                      "files"));
@@ -257,10 +256,10 @@ bool parseAnalyse(const QStringList& arguments, CliArguments& parsed, QString& e
     const QString command = QStringLiteral("analyse");
     parsed.command = CliArguments::Command::Analyse;
     CommandLine line;
-    if (!ReadCommandLine(command, arguments,
-                         {kFftSwitch, kMetricsSwitch, kJsonSwitch, kFromSwitch, kCountSwitch,
-                          kFullScaleSwitch},
-                         line, error))
+    if (!ReadCommandLine(
+            command, arguments,
+            {kFftSwitch, kMetricsSwitch, kJsonSwitch, kFromSwitch, kCountSwitch, kFullScaleSwitch},
+            line, error))
         return false;
     for (const GivenSwitch& given : line.switches) {
         if (!applyWindowSwitch(given, parsed, error))
@@ -458,12 +457,9 @@ struct CommandParser
 };
 
 constexpr CommandParser kCommands[] = {
-    {"analyse", parseAnalyse},
-    {"check-settings", parseCheckSettings},
-    {"measure", parseMeasure},
-    {"report", parseReport},
-    {"record", parseRecord},
-    {"spectrum", parseSpectrum},
+    {"analyse", parseAnalyse}, {"check-settings", parseCheckSettings},
+    {"measure", parseMeasure}, {"report", parseReport},
+    {"record", parseRecord},   {"spectrum", parseSpectrum},
     {"noise", parseNoise},
 };
 

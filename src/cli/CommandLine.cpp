@@ -47,22 +47,22 @@ bool ReadCommandLine(const QString& command, const QStringList& arguments,
         GivenSwitch given;
         const qsizetype equals = argument.indexOf(QLatin1Char('='));
         given.name = equals < 0 ? argument : argument.left(equals);
-        const SwitchSpec* spec = findSwitch(switches, given.name);
-        if (!spec)
+        const SwitchSpec* known = findSwitch(switches, given.name);
+        if (!known)
             return refuse(QStringLiteral("unknown switch %1").arg(given.name));
         if (equals >= 0) {
-            if (spec->value == SwitchValue::None)
+            if (known->value == SwitchValue::None)
                 return refuse(QStringLiteral("%1 takes no value").arg(given.name));
             given.value = argument.mid(equals + 1);
             given.hasValue = true;
-        } else if (spec->value == SwitchValue::Required) {
+        } else if (known->value == SwitchValue::Required) {
             if (i + 1 >= arguments.size())
                 return refuse(QStringLiteral("%1 needs a value").arg(given.name));
             given.value = arguments[++i];
             given.hasValue = true;
         }
         // An optional value's own reader names the switch and what an empty one lacks.
-        if (spec->value == SwitchValue::Required && given.value.isEmpty())
+        if (known->value == SwitchValue::Required && given.value.isEmpty())
             return refuse(QStringLiteral("%1 has an empty value").arg(given.name));
         line.switches.push_back(given);
     }

@@ -68,8 +68,8 @@ bool applySpectrumSwitch(const GivenSwitch& given, SpectrumArguments& parsed, QS
     } else if (name == QStringLiteral("--units")) {
         ok = ParseSpectrumUnit(value.toStdString(), parsed.unit);
         if (!ok)
-            error = QStringLiteral("--units takes vrms, v_rthz, dbv, dbv_rthz or dbfs, not ") +
-                    value;
+            error =
+                QStringLiteral("--units takes vrms, v_rthz, dbv, dbv_rthz or dbfs, not ") + value;
     } else if (name == QStringLiteral("--csv")) {
         // "--csv -" is standard output, where the CSV goes without --csv as well.
         parsed.csvFile = IsStandardStream(value) ? QString() : value;

@@ -23,11 +23,10 @@ TEST(WindowTitle, NamesOnlyTheFileThatHoldsTheData)
     const Case cases[] = {
         {"start, no file", false, false, "", false, "", "Korvex : 無題"},
         {"next run saved automatically", false, false, "", true, "/d/run.DTA", "Korvex : run.DTA"},
-        {"a name chosen, not saved to", false, false, "", false, "/d/next.DTA",
-         "Korvex : 無題"},
+        {"a name chosen, not saved to", false, false, "", false, "/d/next.DTA", "Korvex : 無題"},
         {"automatic saving without a name", false, false, "", true, "", "Korvex : 無題"},
         {"saved or loaded", true, true, "/d/run.DTA", false, "/d/run.DTA", "Korvex : run.DTA"},
-        {"saved, then an export moved the name", true, true, "/d/run.DTA", false, "/d/spec.DTA",
+        {"saved, then an export moved the name", true, true, "/d/run.DTA", false, "/d/export.DTA",
          "Korvex : run.DTA"},
         {"measured, not saved", true, false, "", false, "", "*Korvex : 無題"},
         {"automatic save failed or declined", true, false, "", true, "/d/run.DTA",
