@@ -161,11 +161,6 @@ QString ConditionName(MetricsCondition condition)
     return QStringLiteral("tone");
 }
 
-QJsonValue JsonNumber(const std::optional<double>& value)
-{
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
-
 QString ReasonName(MetricReason reason)
 {
     switch (reason) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "noise/NoiseReport.h"
 
+#include "core/JsonNumber.h"
+
 #include <QJsonArray>
 #include <QJsonValue>
 
@@ -9,11 +11,6 @@
 
 namespace korvex {
 namespace {
-
-QJsonValue JsonNumber(const std::optional<double>& value)
-{
-    return value && std::isfinite(*value) ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
 
 QString Number(double value)
 {
