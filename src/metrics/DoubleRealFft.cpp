@@ -1,21 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "metrics/DoubleRealFft.h"
 
-#include <fftw3.h>
+#include "core/FftwPlannerLock.h"
 
-#include <mutex>
+#include <fftw3.h>
 
 namespace korvex {
 namespace {
 
-// FFTW's planner keeps global state: only its execution may run on several threads at once.
 constexpr double kPlanningSeconds = 0.25;
-
-std::mutex& PlannerLock()
-{
-    static std::mutex lock;
-    return lock;
-}
 
 } // namespace
 
@@ -31,7 +24,7 @@ bool DoubleRealFft::IsSize(int32_t n)
 
 void DoubleRealFft::release()
 {
-    const std::lock_guard<std::mutex> guard(PlannerLock());
+    const std::lock_guard<std::mutex> guard(FftwPlannerLock());
     if (m_plan != nullptr)
         fftw_destroy_plan(m_plan);
     fftw_free(m_samples);
@@ -49,7 +42,7 @@ bool DoubleRealFft::prepare(int32_t n)
     if (n == m_n)
         return true;
     release();
-    const std::lock_guard<std::mutex> guard(PlannerLock());
+    const std::lock_guard<std::mutex> guard(FftwPlannerLock());
     m_samples = fftw_alloc_real(static_cast<size_t>(n));
     auto* lines = fftw_alloc_complex(static_cast<size_t>(n / 2 + 1));
     // fftw_complex is double[2], laid out as std::complex<double> is.

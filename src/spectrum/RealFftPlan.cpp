@@ -1,22 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "spectrum/RealFftPlan.h"
 
+#include "core/FftwPlannerLock.h"
+
 #include <fftw3.h>
 
-#include <mutex>
-
 namespace korvex {
-namespace {
-
-// FFTW's planner keeps global state: plans are made and destroyed one at a time, whichever
-// thread (window, recording engine, command line) asks. Executing a plan needs no lock.
-std::mutex& plannerLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-
-} // namespace
 
 RealFftPlan::~RealFftPlan()
 {
@@ -25,7 +14,7 @@ RealFftPlan::~RealFftPlan()
 
 void RealFftPlan::release()
 {
-    std::lock_guard<std::mutex> guard(plannerLock());
+    std::lock_guard<std::mutex> guard(FftwPlannerLock());
     releaseLocked();
 }
 
@@ -48,7 +37,7 @@ bool RealFftPlan::prepare(int32_t n)
     release();
     if (n < 2)
         return false;
-    std::lock_guard<std::mutex> guard(plannerLock());
+    std::lock_guard<std::mutex> guard(FftwPlannerLock());
     const size_t count = static_cast<size_t>(n);
     m_input = fftw_alloc_real(count);
     fftw_complex* output = fftw_alloc_complex(count / 2 + 1);
