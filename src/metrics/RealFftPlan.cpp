@@ -1,11 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "spectrum/RealFftPlan.h"
+#include "metrics/RealFftPlan.h"
 
 #include "core/FftwPlannerLock.h"
 
 #include <fftw3.h>
 
 namespace korvex {
+namespace {
+
+constexpr double kMeasuringSeconds = 0.25;
+
+} // namespace
 
 RealFftPlan::~RealFftPlan()
 {
@@ -46,11 +51,16 @@ bool RealFftPlan::prepare(int32_t n)
         releaseLocked();
         return false;
     }
-    // Estimated plans: the same plan, and so the same rounding, in every run and process, so
-    // korvex-cli and the window give identical numbers; measuring would cost seconds for the
-    // longest segments and, measured side by side, gains little for powers of two. The input
-    // is rewritten for every segment, so FFTW may use it as scratch.
-    m_plan = fftw_plan_dft_r2c_1d(n, m_input, output, FFTW_ESTIMATE);
+    if (m_planning == FftPlanning::Measured) {
+        // Unbounded, measuring takes seconds at 2^18 samples, so the search is cut off; the
+        // first plan of a length pays that once, as FFTW keeps what it learnt for the rest of
+        // the process. The time limit is the planner's global state, hence under its lock.
+        fftw_set_timelimit(kMeasuringSeconds);
+        m_plan = fftw_plan_dft_r2c_1d(n, m_input, output, FFTW_MEASURE);
+        fftw_set_timelimit(FFTW_NO_TIMELIMIT);
+    } else {
+        m_plan = fftw_plan_dft_r2c_1d(n, m_input, output, FFTW_ESTIMATE);
+    }
     if (!m_plan) {
         releaseLocked();
         return false;
