@@ -283,7 +283,9 @@ bool parseCheckSettings(const QStringList& arguments, CliArguments& parsed, QStr
                      error);
 }
 
-bool applyMeasureSwitch(const GivenSwitch& given, CliArguments& parsed, QString& error)
+// A switch of a command that drives the unit (measure, record); `command` names it in errors.
+bool applyMeasureSwitch(const QString& command, const GivenSwitch& given, CliArguments& parsed,
+                        QString& error)
 {
     const QString& name = given.name;
     const QString& value = given.value;
@@ -294,10 +296,10 @@ bool applyMeasureSwitch(const GivenSwitch& given, CliArguments& parsed, QString&
         parsed.fast = true;
     } else if (name == QStringLiteral("--settings")) {
         parsed.settingsFile = value;
-        return refuseStandardStream(QStringLiteral("measure"), name, value, error);
+        return refuseStandardStream(command, name, value, error);
     } else if (name == QStringLiteral("--out")) {
         parsed.dataFile = value;
-        return refuseStandardStream(QStringLiteral("measure"), name, value, error);
+        return refuseStandardStream(command, name, value, error);
     } else if (name == QStringLiteral("--rate")) {
         if (!parseInteger(value, 0, kRateIndexCount - 1, parsed.rateIndex))
             return refuse(error, QStringLiteral("--rate takes a rate index 0..16"));
@@ -342,7 +344,7 @@ bool parseMeasure(const QStringList& arguments, CliArguments& parsed, QString& e
         return refuse(error,
                       QStringLiteral("measure: unexpected argument ") + line.operands.first());
     for (const GivenSwitch& given : line.switches) {
-        if (!applyMeasureSwitch(given, parsed, error))
+        if (!applyMeasureSwitch(command, given, parsed, error))
             return false;
     }
     if (parsed.fast && !parsed.unit.emulated)
@@ -419,9 +421,7 @@ bool parseRecord(const QStringList& arguments, CliArguments& parsed, QString& er
             if (!ok || samples <= 0)
                 return refuse(error, QStringLiteral("--samples takes a count above 0"));
             parsed.sampleTotal = samples;
-        } else if (!applyMeasureSwitch(given, parsed, error)) {
-            if (error.startsWith(QStringLiteral("measure: ")))
-                error.replace(0, 7, command);
+        } else if (!applyMeasureSwitch(command, given, parsed, error)) {
             return false;
         }
     }

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/JsonNumber.h"
 
+#include "core/ShortestNumber.h"
+
 #include <charconv>
 #include <cmath>
+#include <string>
 
 namespace korvex {
 
@@ -17,12 +20,16 @@ QJsonValue JsonNumber(float value)
     if (!std::isfinite(value))
         return QJsonValue(QJsonValue::Null);
     // The double nearest to the float's shortest decimal digits is written with exactly
-    // those digits (to_chars and from_chars ignore the locale).
-    char digits[32];
-    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    // those digits (from_chars ignores the locale, as the digits do).
+    const std::string digits = ShortestNumber(value);
     double nearest = 0.0;
-    std::from_chars(digits, end, nearest);
+    std::from_chars(digits.data(), digits.data() + digits.size(), nearest);
     return QJsonValue(nearest);
+}
+
+QJsonValue JsonNumber(const std::optional<double>& value)
+{
+    return value ? JsonNumber(*value) : QJsonValue(QJsonValue::Null);
 }
 
 } // namespace korvex

@@ -3,6 +3,8 @@
 
 #include <QJsonValue>
 
+#include <optional>
+
 namespace korvex {
 
 // A number for Korvex's JSON output, written in its shortest exact form: a float keeps its
@@ -11,5 +13,8 @@ namespace korvex {
 // infinity or NaN.
 QJsonValue JsonNumber(double value);
 QJsonValue JsonNumber(float value);
+
+// A figure that may be missing: null when it is missing or not finite.
+QJsonValue JsonNumber(const std::optional<double>& value);
 
 } // namespace korvex

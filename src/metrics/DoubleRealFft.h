@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "metrics/RealFftPlan.h"
+
 #include <complex>
 #include <cstdint>
-
-struct fftw_plan_s;
 
 namespace korvex {
 
@@ -21,33 +21,23 @@ public:
     static constexpr int32_t kSmallest = 4;
     static constexpr int32_t kLargest = 1 << 20;
 
-    DoubleRealFft() = default;
-    DoubleRealFft(const DoubleRealFft&) = delete;
-    DoubleRealFft& operator=(const DoubleRealFft&) = delete;
-    ~DoubleRealFft();
-
     // True for the sizes transform() takes: powers of two from 4 to 2^20.
     static bool IsSize(int32_t n);
 
     // Plans the transform of n samples (kept when it already is for n). False, with nothing
     // changed, when n is not a size the transform takes.
     bool prepare(int32_t n);
-    int32_t size() const { return m_n; }
+    int32_t size() const { return m_plan.size(); }
 
     // The n samples the transform works on; fill them, then call transform().
-    double* samples() { return m_samples; }
+    double* samples() { return m_plan.input(); }
 
     // lines[k] = sum x[j]·e^(-2πi·jk/n) for k = 0 .. n/2 (n/2 + 1 lines, the last the n/2
     // term) of samples(). The samples are kept.
     const std::complex<double>* transform();
 
 private:
-    void release();
-
-    int32_t m_n = 0;
-    double* m_samples = nullptr;
-    std::complex<double>* m_lines = nullptr;
-    fftw_plan_s* m_plan = nullptr;
+    RealFftPlan m_plan{FftPlanning::Measured};
 };
 
 } // namespace korvex

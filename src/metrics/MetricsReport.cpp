@@ -2,6 +2,7 @@
 #include "metrics/MetricsReport.h"
 
 #include "core/JsonNumber.h"
+#include "core/VoltsText.h"
 
 #include <QJsonValue>
 
@@ -25,30 +26,12 @@ QString WithUnit(const std::optional<double>& value, int decimals, const char* u
     return Fixed(*value, decimals) + QLatin1Char(' ') + QString::fromUtf8(unit);
 }
 
-// Volts in V, mV, µV or nV, whichever keeps the number at 1 or more, to five significant
-// digits; `suffix` follows the unit ("rms", "/√Hz").
+// Volts in V, mV, µV or nV to five significant digits; `suffix` follows the unit ("rms",
+// "/√Hz").
 QString ScaledVolts(double volts, const char* suffix)
 {
-    struct Scale
-    {
-        double from;
-        double factor;
-        const char* prefix;
-    };
-    static constexpr Scale kScales[] = {
-        {1.0, 1.0, ""}, {1e-3, 1e3, "m"}, {1e-6, 1e6, "µ"}, {0.0, 1e9, "n"}};
-    const double magnitude = std::fabs(volts);
-    for (const Scale& scale : kScales) {
-        if (magnitude >= scale.from) {
-            const double scaled = volts * scale.factor;
-            const int digits =
-                scaled == 0.0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(scaled))));
-            const int decimals = std::clamp(4 - digits, 0, 4);
-            return Fixed(scaled, decimals) + QLatin1Char(' ') + QString::fromUtf8(scale.prefix) +
-                   QStringLiteral("V") + QString::fromUtf8(suffix);
-        }
-    }
-    return {};
+    const QString text = ScaledVoltsText(volts, 5);
+    return text.isEmpty() ? text : text + QString::fromUtf8(suffix);
 }
 
 QString Volts(const std::optional<double>& volts, const char* suffix)
@@ -159,11 +142,6 @@ QString ConditionName(MetricsCondition condition)
         break;
     }
     return QStringLiteral("tone");
-}
-
-QJsonValue JsonNumber(const std::optional<double>& value)
-{
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
 }
 
 QString ReasonName(MetricReason reason)
@@ -327,9 +305,9 @@ QJsonObject MetricsJson(const SignalMetrics& m)
     json.insert(QStringLiteral("sample_rate_hz"),
                 rateKnown ? JsonNumber(static_cast<float>(m.sampleRateHz))
                           : QJsonValue(QJsonValue::Null));
-    json.insert(QStringLiteral("line_width_hz"),
-                rateKnown ? JsonNumber(static_cast<float>(m.lineWidthHz))
-                          : QJsonValue(QJsonValue::Null));
+    json.insert(QStringLiteral("line_width_hz"), rateKnown
+                                                     ? JsonNumber(static_cast<float>(m.lineWidthHz))
+                                                     : QJsonValue(QJsonValue::Null));
     const bool tone = m.condition == MetricsCondition::Tone;
     json.insert(QStringLiteral("harmonics_method"), !tone ? QJsonValue(QJsonValue::Null)
                                                     : m.harmonicsFromFit

@@ -1,19 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "noise/NoiseReport.h"
 
+#include "core/JsonNumber.h"
+#include "core/VoltsText.h"
+
 #include <QJsonArray>
 #include <QJsonValue>
 
-#include <algorithm>
-#include <cmath>
-
 namespace korvex {
 namespace {
-
-QJsonValue JsonNumber(const std::optional<double>& value)
-{
-    return value && std::isfinite(*value) ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
 
 QString Number(double value)
 {
@@ -41,25 +36,8 @@ QString Hertz(double hz)
 
 QString NoiseVoltsText(double volts)
 {
-    struct Scale
-    {
-        double from;
-        double factor;
-        const char* prefix;
-    };
-    static constexpr Scale kScales[] = {
-        {1.0, 1.0, ""}, {1e-3, 1e3, "m"}, {1e-6, 1e6, "µ"}, {0.0, 1e9, "n"}};
-    const double magnitude = std::fabs(volts);
-    for (const Scale& scale : kScales) {
-        if (magnitude >= scale.from) {
-            const double scaled = volts * scale.factor;
-            const int digits =
-                scaled == 0.0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(scaled))));
-            return QString::number(scaled, 'f', std::clamp(3 - digits, 0, 3)) + QLatin1Char(' ') +
-                   QString::fromUtf8(scale.prefix) + QLatin1Char('V');
-        }
-    }
-    return kNoFigure;
+    const QString text = ScaledVoltsText(volts, 4);
+    return text.isEmpty() ? kNoFigure : text;
 }
 
 std::vector<NoiseRow> NoiseRows(const NoiseFigures& f)

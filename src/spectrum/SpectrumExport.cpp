@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "spectrum/SpectrumExport.h"
 
-#include "spectrum/ShortestNumber.h"
+#include "core/ShortestNumber.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

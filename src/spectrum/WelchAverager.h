@@ -2,8 +2,8 @@
 #pragma once
 
 #include "core/SampleStream.h"
+#include "metrics/RealFftPlan.h"
 #include "spectrum/AveragedSpectrum.h"
-#include "spectrum/RealFftPlan.h"
 #include "spectrum/SpectrumAverage.h"
 #include "spectrum/WelchSettings.h"
 
@@ -52,7 +52,10 @@ private:
 
     WelchSettings m_settings;
     SampleStreamFormat m_format;
-    RealFftPlan m_plan;
+    // Estimated, not measured, plans: measuring costs seconds for the longest segments and,
+    // measured side by side, gains little for powers of two; an estimated plan rounds alike in
+    // every run, so korvex-cli and the window agree to the last digit.
+    RealFftPlan m_plan{FftPlanning::Estimated};
     std::vector<double> m_window;
     WindowFactors m_factors;
     SpectralWindow m_windowMade = SpectralWindow::Rectangle;

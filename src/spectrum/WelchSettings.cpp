@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "spectrum/WelchSettings.h"
 
-#include "spectrum/ShortestNumber.h"
+#include "core/ShortestNumber.h"
 
 #include <algorithm>
 #include <cmath>

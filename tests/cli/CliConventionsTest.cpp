@@ -135,6 +135,7 @@ TEST_F(CliConventions, AUsageErrorIsOneLineAndAHintWithExitTwo)
         {{"measure", "--emulated-unit", "--out", ""}, "measure: --out has an empty value"},
         {{"measure", "--emulated-unit", "--settings", ""}, "measure: --settings has an empty"},
         {{"measure", "--emulated-unit", "--out", "-"}, "measure: --out takes a file name, not -"},
+        {{"record", "--emulated-unit", "--settings", "-"}, "record: --settings takes a file name"},
         {{"report", "x.DTA", "--pdf", ""}, "report: --pdf has an empty value"},
         {{"report", "x.DTA", "--pdf", "x.pdf", "--ref", ""}, "report: --ref has an empty value"},
         {{"report", "x.DTA", "--pdf", "-"}, "report: --pdf takes a file name, not -"},

@@ -1,20 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "spectrum/RealFftPlan.h"
+#include "metrics/RealFftPlan.h"
+
+#include "core/FftwPlannerLock.h"
 
 #include <fftw3.h>
-
-#include <mutex>
 
 namespace korvex {
 namespace {
 
-// FFTW's planner keeps global state: plans are made and destroyed one at a time, whichever
-// thread (window, recording engine, command line) asks. Executing a plan needs no lock.
-std::mutex& plannerLock()
-{
-    static std::mutex lock;
-    return lock;
-}
+constexpr double kMeasuringSeconds = 0.25;
 
 } // namespace
 
@@ -25,7 +19,7 @@ RealFftPlan::~RealFftPlan()
 
 void RealFftPlan::release()
 {
-    std::lock_guard<std::mutex> guard(plannerLock());
+    std::lock_guard<std::mutex> guard(FftwPlannerLock());
     releaseLocked();
 }
 
@@ -48,7 +42,7 @@ bool RealFftPlan::prepare(int32_t n)
     release();
     if (n < 2)
         return false;
-    std::lock_guard<std::mutex> guard(plannerLock());
+    std::lock_guard<std::mutex> guard(FftwPlannerLock());
     const size_t count = static_cast<size_t>(n);
     m_input = fftw_alloc_real(count);
     fftw_complex* output = fftw_alloc_complex(count / 2 + 1);
@@ -57,11 +51,16 @@ bool RealFftPlan::prepare(int32_t n)
         releaseLocked();
         return false;
     }
-    // Estimated plans: the same plan, and so the same rounding, in every run and process, so
-    // korvex-cli and the window give identical numbers; measuring would cost seconds for the
-    // longest segments and, measured side by side, gains little for powers of two. The input
-    // is rewritten for every segment, so FFTW may use it as scratch.
-    m_plan = fftw_plan_dft_r2c_1d(n, m_input, output, FFTW_ESTIMATE);
+    if (m_planning == FftPlanning::Measured) {
+        // Unbounded, measuring takes seconds at 2^18 samples, so the search is cut off; the
+        // first plan of a length pays that once, as FFTW keeps what it learnt for the rest of
+        // the process. The time limit is the planner's global state, hence under its lock.
+        fftw_set_timelimit(kMeasuringSeconds);
+        m_plan = fftw_plan_dft_r2c_1d(n, m_input, output, FFTW_MEASURE);
+        fftw_set_timelimit(FFTW_NO_TIMELIMIT);
+    } else {
+        m_plan = fftw_plan_dft_r2c_1d(n, m_input, output, FFTW_ESTIMATE);
+    }
     if (!m_plan) {
         releaseLocked();
         return false;
