@@ -54,6 +54,16 @@ void StatusBar::setPanelWidth(int index, int width)
     scheduleRepaint();
 }
 
+void StatusBar::setPanel(int index, const QString& text, int width)
+{
+    if (index < 0 || index >= kPanelCount)
+        return;
+    m_texts[index] = text;
+    m_widths[index] = width;
+    refreshToolTip();
+    scheduleRepaint();
+}
+
 StatusBar::Widths StatusBar::WidthsShown(const Widths& wanted, int barWidth)
 {
     Widths shown = wanted;

@@ -26,6 +26,7 @@ public:
     int textWidth(const QString& text) const override;
     void setPanelText(int index, const QString& text) override;
     void setPanelWidth(int index, int width) override;
+    void setPanel(int index, const QString& text, int width) override;
 
     QString panelText(int index) const;
     int panelWidth(int index) const;
