@@ -4,6 +4,7 @@
 // graphs and fills every readout and status text (without the automatic save).
 #include "app/TFormMain.h"
 #include "graphs/DesignFont.h"
+#include "support/MedianReporter.h"
 #include "unit_link/EmulatedFtDriver.h"
 #include "unit_link/EmulatorClock.h"
 #include "unit_link/RateTables.h"
@@ -16,6 +17,8 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -71,7 +74,22 @@ void BM_LastRecordToFinishedDisplay(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LastRecordToFinishedDisplay)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_LastRecordToFinishedDisplay)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3);
+
+// The goal: the finished display in less than 5 ms after the last record.
+constexpr double kGoalMilliseconds = 5.0;
+
+void PrintSummary(const bench::MedianReporter& reporter)
+{
+    const char* name = "BM_LastRecordToFinishedDisplay";
+    std::printf("\nLast record to finished display, median of the repetitions in ms\n");
+    std::printf("%10s %10s %8s\n", "real", "CPU", "goal");
+    std::printf("%10.2f %10.2f %6s%.0f\n", reporter.median(name), reporter.cpuMedian(name), "< ",
+                kGoalMilliseconds);
+}
 
 } // namespace
 
@@ -81,7 +99,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     InstallDesignFont();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    bench::MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    PrintSummary(reporter);
     return 0;
 }

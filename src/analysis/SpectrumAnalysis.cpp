@@ -9,6 +9,16 @@ void RunSpectrumAnalysis(const TmyFFT& fft, const AnalysisSettings& settings,
                          const AnalysisScratch& scratch, TMeasureData& record)
 {
     const int32_t n = record.ad_dnum;
+    const bool summed = settings.fDCCut_FFT == 1 && IsTransformSize(n);
+    RunSpectrumAnalysisWithMean(fft, settings, scratch, record,
+                                summed ? fft.Mean(n, record.volts) : 0.0f);
+}
+
+void RunSpectrumAnalysisWithMean(const TmyFFT& fft, const AnalysisSettings& settings,
+                                 const AnalysisScratch& scratch, TMeasureData& record,
+                                 float voltsMean)
+{
+    const int32_t n = record.ad_dnum;
     if (!IsTransformSize(n)) {
         if (n == 0 && settings.fDCCut_FFT == 1)
             fft.DCCut(n, record.volts, scratch.dcCut);
@@ -20,7 +30,7 @@ void RunSpectrumAnalysis(const TmyFFT& fft, const AnalysisSettings& settings,
     // Every value is the one the steps give one after the other, in the same order of
     // operations. Divisions by N are multiplications by 1/N: N is a power of two, so 1/N is
     // exact and both give the same rounded result for every value.
-    const float mean = settings.fDCCut_FFT == 1 ? fft.Mean(n, record.volts) : 0.0f;
+    const float mean = settings.fDCCut_FFT == 1 ? voltsMean : 0.0f;
     fft.RemoveMeanAndWindow(settings.whichWindowFunc, n, record.volts, mean,
                             settings.fWinFuncAdjust, scratch.dcCut);
     ForwardRealTransformFrom(n, scratch.dcCut, scratch.transform, scratch.indexWork,

@@ -24,4 +24,11 @@ constexpr float kRmsScale = 1.414213562f;
 void RunSpectrumAnalysis(const TmyFFT& fft, const AnalysisSettings& settings,
                          const AnalysisScratch& scratch, TMeasureData& record);
 
+// The same pass for a record whose volts were just summed: `voltsMean` must be the mean
+// TmyFFT::Mean gives for record.volts (the double sum in sample order, divided by the count),
+// as the conversion from codes computes it on its way; the pass then does not sum again.
+void RunSpectrumAnalysisWithMean(const TmyFFT& fft, const AnalysisSettings& settings,
+                                 const AnalysisScratch& scratch, TMeasureData& record,
+                                 float voltsMean);
+
 } // namespace korvex

@@ -54,6 +54,16 @@ void StatusBar::setPanelWidth(int index, int width)
     scheduleRepaint();
 }
 
+void StatusBar::setPanel(int index, const QString& text, int width)
+{
+    if (index < 0 || index >= kPanelCount)
+        return;
+    m_texts[index] = text;
+    m_widths[index] = width;
+    refreshToolTip();
+    scheduleRepaint();
+}
+
 StatusBar::Widths StatusBar::WidthsShown(const Widths& wanted, int barWidth)
 {
     Widths shown = wanted;
@@ -84,8 +94,15 @@ QString StatusBar::shownText(int index) const
 {
     if (index < 0 || index >= kPanelCount)
         return {};
-    const int width = WidthsShown(m_widths, this->width())[index];
-    return fontMetrics().elidedText(m_texts[index], Qt::ElideRight, textRoom(width));
+    const int room = textRoom(WidthsShown(m_widths, this->width())[index]);
+    ShownText& last = m_shown[index];
+    if (last.room != room || last.text != m_texts[index] || last.font != font()) {
+        last.text = m_texts[index];
+        last.room = room;
+        last.font = font();
+        last.shown = fontMetrics().elidedText(last.text, Qt::ElideRight, room);
+    }
+    return last.shown;
 }
 
 void StatusBar::refreshToolTip()

@@ -3,6 +3,7 @@
 
 #include "messages/StatusPanels.h"
 
+#include <QFont>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -25,6 +26,7 @@ public:
     int textWidth(const QString& text) const override;
     void setPanelText(int index, const QString& text) override;
     void setPanelWidth(int index, int width) override;
+    void setPanel(int index, const QString& text, int width) override;
 
     QString panelText(int index) const;
     int panelWidth(int index) const;
@@ -53,7 +55,18 @@ private:
     void refreshToolTip();
     int textRoom(int panelWidth) const;
 
+    // Each panel's last shortened text: the tooltip is refreshed for every text and width
+    // set, and a panel whose text, room and font stayed the same is not laid out again.
+    struct ShownText
+    {
+        QString text;
+        int room = 0;
+        QFont font;
+        QString shown;
+    };
+
     std::array<QString, kPanelCount> m_texts;
+    mutable std::array<ShownText, kPanelCount> m_shown;
     QTimer m_repaint; // texts that change hundreds of times a second repaint a few times
     std::array<int, kPanelCount> m_widths{50, 50, 50};
 };

@@ -29,8 +29,7 @@ void TmyStatus::SetPanel(int index, const QString& text)
 {
     if (index < 0 || index > m_highestPanelIndex)
         return;
-    m_panels.setPanelText(index, text);
-    m_panels.setPanelWidth(index, PanelWidthForText(m_panels.textWidth(text)));
+    m_panels.setPanel(index, text, PanelWidthForText(m_panels.textWidth(text)));
 }
 
 void TmyStatus::ShowUnitInfo(const QString& model, const QString& version, const QString& rateText)

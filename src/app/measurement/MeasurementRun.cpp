@@ -173,7 +173,9 @@ void MeasurementRun::finish()
     }
 
     ConvertToVolts(data, m_state.adSettings);
-    RunSpectrumAnalysis(m_fft, m_state.settings, m_state.scratch(), data);
+    // The conversion's mean of the volts is the analysis pass's mean: the same double sum in
+    // sample order, divided by the same count.
+    RunSpectrumAnalysisWithMean(m_fft, m_state.settings, m_state.scratch(), data, data.voltMean);
     m_view.redraw();
     m_view.showPeakReadout();
     m_state.rmsVolts = SpectrumRms(data.spectrum, data.ad_dnum / 2);
