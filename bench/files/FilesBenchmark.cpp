@@ -43,8 +43,8 @@ public:
     void message(const QString&, const QString&, PromptIcon) override {}
     bool askYesNo(const QString&, const QString&) override { return true; }
     bool askOkCancel(const QString&, const QString&, PromptIcon) override { return true; }
-    QString openFileName(const QString&, const QString&) override { return {}; }
-    QString saveFileName(const QString&, const QString&) override { return {}; }
+    QString openFileName(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFileName(const QString&, const QString&, const QString&) override { return {}; }
 };
 
 // One measurement's worth of data: noise-like codes around mid-scale with their voltages,

@@ -157,7 +157,7 @@ void BM_Trend(benchmark::State& st)
 {
     for (auto _ : st) {
         TrendBlocks trend;
-        trend.begin(kRate, 1.0);
+        trend.begin(kRate, 1.0, kConverterVoltsPerCode);
         PartConsumer part(
             [&](const SampleBlock& b) { trend.add(b.firstIndex, b.codes, b.volts, b.count); });
         Stream(part, false);
