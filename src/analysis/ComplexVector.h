@@ -9,8 +9,12 @@
 // Everything here has internal linkage: the same helpers are compiled once for the baseline
 // instruction set and once for AVX2, and the linker must never take one build for the other.
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
 
 namespace korvex::simd {
 namespace {
@@ -67,6 +71,38 @@ inline Float4 SwapValues(Float4 v)
 inline Float8 SwapValues(Float8 v)
 {
     return __builtin_shufflevector(v, v, 6, 7, 4, 5, 2, 3, 0, 1);
+}
+#endif
+
+// The correctly rounded square root of every lane.
+inline Float4 SquareRoot(Float4 v)
+{
+#if defined(__SSE2__)
+    return reinterpret_cast<Float4>(_mm_sqrt_ps(reinterpret_cast<__m128>(v)));
+#else
+    for (int32_t i = 0; i < 4; ++i)
+        v[i] = std::sqrt(v[i]);
+    return v;
+#endif
+}
+
+#ifdef __AVX2__
+inline Float8 SquareRoot(Float8 v)
+{
+    return reinterpret_cast<Float8>(_mm256_sqrt_ps(reinterpret_cast<__m256>(v)));
+}
+#endif
+
+// The even lanes of a, then those of b.
+inline Float4 EvenLanes(Float4 a, Float4 b)
+{
+    return __builtin_shufflevector(a, b, 0, 2, 4, 6);
+}
+
+#ifdef __AVX2__
+inline Float8 EvenLanes(Float8 a, Float8 b)
+{
+    return __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
 }
 #endif
 

@@ -226,5 +226,35 @@ template <typename V> void UnfoldRealSpectrumOf(int32_t n, float* a, const float
         UnfoldLines<Float2>(n, a, line, nc, c);
 }
 
+// |data[2k]·factor·perSample + i·data[2k+1]·factor·perSample| for k = 1 .. n/2 - 1 into
+// output[k]. The single-precision square root is correctly rounded, as is the double one
+// rounded to single: both give the same value for every sum of squares.
+inline float ScaledAmplitude(float re, float im, float factor, float perSample)
+{
+    const float x = re * factor * perSample;
+    const float y = im * factor * perSample;
+    return std::sqrt(x * x + y * y);
+}
+
+template <typename V>
+void ScaledAmplitudesOf(int32_t n, const float* data, float perSample, float factor, float* output)
+{
+    constexpr int32_t perVector = simd::kFloats<V> / 2;
+    const int32_t lines = n / 2;
+    int32_t k = 1;
+    for (; k + 2 * perVector <= lines; k += 2 * perVector) {
+        V first = Load<V>(data + 2 * k) * factor * perSample;
+        V second = Load<V>(data + 2 * k + simd::kFloats<V>) * factor * perSample;
+        first = first * first;
+        second = second * second;
+        // re² + im² in both lanes of a value: addition is commutative in every bit.
+        first = first + simd::SwapReIm(first);
+        second = second + simd::SwapReIm(second);
+        Store(output + k, simd::SquareRoot(simd::EvenLanes(first, second)));
+    }
+    for (; k < lines; ++k)
+        output[k] = ScaledAmplitude(data[2 * k], data[2 * k + 1], factor, perSample);
+}
+
 } // namespace
 } // namespace korvex::fftkernels

@@ -34,4 +34,12 @@ void UnfoldRealSpectrum(int32_t n, float* data, const float* cosines)
         fftkernels::UnfoldRealSpectrumOf<simd::Float4>(n, data, cosines);
 }
 
+void ScaledAmplitudes(int32_t n, const float* data, float perSample, float factor, float* output)
+{
+    if (HasAvx2())
+        avx2::ScaledAmplitudes(n, data, perSample, factor, output);
+    else
+        fftkernels::ScaledAmplitudesOf<simd::Float4>(n, data, perSample, factor, output);
+}
+
 } // namespace korvex

@@ -18,11 +18,16 @@ void ComplexStages(int32_t n, float* data, const float* twiddles);
 // data[1]. Needs the cosine table of n/4 values.
 void UnfoldRealSpectrum(int32_t n, float* data, const float* cosines);
 
+// output[k] = |Y[k]·factor·perSample| for k = 1 .. n/2 - 1 of the packed spectrum in data,
+// each part multiplied by factor and then by perSample.
+void ScaledAmplitudes(int32_t n, const float* data, float perSample, float factor, float* output);
+
 // The same passes built for AVX2 (FftStagesAvx2.cpp); the functions above choose them when
 // the processor has it. The results are bit for bit the same.
 namespace avx2 {
 void ComplexStages(int32_t n, float* data, const float* twiddles);
 void UnfoldRealSpectrum(int32_t n, float* data, const float* cosines);
+void ScaledAmplitudes(int32_t n, const float* data, float perSample, float factor, float* output);
 } // namespace avx2
 
 } // namespace korvex

@@ -27,4 +27,9 @@ void UnfoldRealSpectrum(int32_t n, float* data, const float* cosines)
     fftkernels::UnfoldRealSpectrumOf<Vector>(n, data, cosines);
 }
 
+void ScaledAmplitudes(int32_t n, const float* data, float perSample, float factor, float* output)
+{
+    fftkernels::ScaledAmplitudesOf<Vector>(n, data, perSample, factor, output);
+}
+
 } // namespace korvex::avx2

@@ -120,8 +120,11 @@ namespace {
 // values (the bottom bits of lo), one cache line each; the reversed indices of a tile form
 // another tile whose rows are consecutive values too. Visiting row by row instead walks
 // strides of many kilobytes, powers of two that keep evicting each other from the cache.
-// Calls visit(i, j) with the float indices of every value and of its bit-reversed place.
-template <typename Visit> void ForEachReversal(int32_t pairs, const int32_t* offsets, Visit visit)
+// Calls visitRow(rowStart, columnBase, columns, length) for every row of `length` values:
+// value v of the row, at float index rowStart + 2v, has its bit-reversed place at float
+// index columnBase + columns[v].
+template <typename VisitRow>
+void ForEachReversedRow(int32_t pairs, const int32_t* offsets, VisitRow visitRow)
 {
     const int32_t bits = Log2(pairs);
     const int32_t lowBits = bits / 2;
@@ -139,24 +142,45 @@ template <typename Visit> void ForEachReversal(int32_t pairs, const int32_t* off
                     const int32_t rowStart =
                         2 * (((hi * middles + mid) << lowBits) + loHigh * tileSide);
                     const int32_t columnBase = 2 * ((mid << lowBits) + (offsets[hi] >> topShift));
-                    for (int32_t v = 0; v < tileSide; ++v)
-                        visit(rowStart + 2 * v, columnBase + columns[v]);
+                    visitRow(rowStart, columnBase, columns, tileSide);
                 }
             }
         }
     }
 }
 
+// Stores the `length` values of row (2·length floats) at their reversed places.
+inline void ScatterRow(const float* row, int32_t columnBase, const int32_t* columns, int32_t length,
+                       float* output)
+{
+    for (int32_t v = 0; v < length; ++v) {
+        uint64_t value;
+        std::memcpy(&value, row + 2 * v, sizeof value);
+        std::memcpy(output + columnBase + columns[v], &value, sizeof value);
+    }
+}
+
 } // namespace
+
+int32_t BitReversalOffsetCount(int32_t pairs)
+{
+    return 1 << (Log2(pairs) / 2);
+}
 
 void BitReverse(int32_t pairs, const int32_t* offsets, float* data)
 {
     if (pairs < 4)
         return;
-    ForEachReversal(pairs, offsets, [data](int32_t i, int32_t j) {
-        if (i < j)
-            SwapPair(data, i, j);
-    });
+    ForEachReversedRow(
+        pairs, offsets,
+        [data](int32_t rowStart, int32_t columnBase, const int32_t* columns, int32_t length) {
+            for (int32_t v = 0; v < length; ++v) {
+                const int32_t i = rowStart + 2 * v;
+                const int32_t j = columnBase + columns[v];
+                if (i < j)
+                    SwapPair(data, i, j);
+            }
+        });
 }
 
 // Each value moves as one 8-byte unit.
@@ -166,11 +190,29 @@ void BitReversedCopy(int32_t pairs, const int32_t* offsets, const float* input, 
         std::copy(input, input + 2 * pairs, output);
         return;
     }
-    ForEachReversal(pairs, offsets, [input, output](int32_t i, int32_t j) {
-        uint64_t value;
-        std::memcpy(&value, input + i, sizeof value);
-        std::memcpy(output + j, &value, sizeof value);
-    });
+    ForEachReversedRow(pairs, offsets,
+                       [input, output](int32_t rowStart, int32_t columnBase, const int32_t* columns,
+                                       int32_t length) {
+                           ScatterRow(input + rowStart, columnBase, columns, length, output);
+                       });
+}
+
+// The row is windowed into a small buffer that stays in registers or the level-1 cache and
+// scattered from there: the windowed signal never passes through memory as a whole.
+void WindowedBitReversedCopy(int32_t pairs, const int32_t* offsets, const WindowApplication& window,
+                             const float* input, float* output)
+{
+    if (pairs < 4) {
+        window.apply(input, 0, 2 * pairs, output);
+        return;
+    }
+    ForEachReversedRow(pairs, offsets,
+                       [&window, input, output](int32_t rowStart, int32_t columnBase,
+                                                const int32_t* columns, int32_t length) {
+                           float row[16];
+                           window.apply(input, rowStart, 2 * length, row);
+                           ScatterRow(row, columnBase, columns, length, output);
+                       });
 }
 
 } // namespace korvex

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "analysis/WindowFactors.h"
+
 #include <cstdint>
 
 namespace korvex {
@@ -25,6 +27,9 @@ void MakeCosineTable(int32_t nc, int32_t* indexWork, float* cosines);
 // offsets[0...]: 2^floor(log2(pairs)/2) entries, never more than sqrt(pairs).
 void MakeBitReversalOffsets(int32_t pairs, int32_t* offsets);
 
+// How many offsets MakeBitReversalOffsets writes for `pairs`.
+int32_t BitReversalOffsetCount(int32_t pairs);
+
 // Puts `pairs` complex values (real part at the even index) into bit-reversed order, using
 // offsets made by MakeBitReversalOffsets for the same count.
 void BitReverse(int32_t pairs, const int32_t* offsets, float* data);
@@ -32,5 +37,9 @@ void BitReverse(int32_t pairs, const int32_t* offsets, float* data);
 // Copies `pairs` complex values from input into output in bit-reversed order; input stays as
 // it is. The same permutation as BitReverse, without swaps.
 void BitReversedCopy(int32_t pairs, const int32_t* offsets, const float* input, float* output);
+
+// The same copy of the windowed input: every value is window.apply's for its sample.
+void WindowedBitReversedCopy(int32_t pairs, const int32_t* offsets, const WindowApplication& window,
+                             const float* input, float* output);
 
 } // namespace korvex

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/RealTransform.h"
 
+#include "analysis/AnalysisTables.h"
 #include "analysis/FftStages.h"
 #include "analysis/FftTables.h"
+
+#include <algorithm>
 
 namespace korvex {
 
@@ -13,13 +16,15 @@ bool IsTransformSize(int32_t n)
 
 namespace {
 
+// Tables of another size (or spoiled ones, with the size entry cleared) are replaced by a
+// copy of the shared store's, which builds them once per size.
 void KeepTables(int32_t n, int32_t* indexWork, float* tableArea)
 {
     const int32_t quarter = n / 4;
     if (indexWork[0] != quarter || indexWork[1] != quarter) {
-        MakeTwiddleTable(quarter, indexWork, tableArea);
-        MakeCosineTable(quarter, indexWork, tableArea + quarter);
-        MakeBitReversalOffsets(n / 2, indexWork + 2);
+        const TransformTables& tables = SharedAnalysisTables().transform(n);
+        std::copy(tables.tableArea.begin(), tables.tableArea.end(), tableArea);
+        std::copy(tables.indexWork.begin(), tables.indexWork.end(), indexWork);
     }
 }
 
@@ -43,11 +48,11 @@ void ForwardRealTransform(int32_t n, float* data, int32_t* indexWork, float* tab
     TransformReversed(n, data, tableArea);
 }
 
-void ForwardRealTransformFrom(int32_t n, const float* input, float* data, int32_t* indexWork,
-                              float* tableArea)
+void ForwardRealTransformFrom(int32_t n, const float* input, const WindowApplication& window,
+                              float* data, int32_t* indexWork, float* tableArea)
 {
     KeepTables(n, indexWork, tableArea);
-    BitReversedCopy(n / 2, indexWork + 2, input, data);
+    WindowedBitReversedCopy(n / 2, indexWork + 2, window, input, data);
     TransformReversed(n, data, tableArea);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "analysis/WindowFactors.h"
+
 #include <cstdint>
 
 namespace korvex {
@@ -21,14 +23,17 @@ bool IsTransformSize(int32_t n);
 //
 // The tables are kept in the caller's index work area and table area between calls: when the
 // size entries there already name this n, the tables are used as they stand, otherwise they
-// are rebuilt. Both are a pure function of n, so a kept table is bit for bit the one a rebuild
-// would make; whoever writes into the table area must set indexWork[0] to 0.
+// are copied there from the shared store (AnalysisTables), which builds them once per size.
+// Both are a pure function of n, so a kept table is bit for bit the one a rebuild would make;
+// whoever writes into the table area must set indexWork[0] to 0.
 // n must satisfy IsTransformSize.
 void ForwardRealTransform(int32_t n, float* data, int32_t* indexWork, float* tableArea);
 
-// The same transform of the n samples in input, left in data; input stays as it is. Saves the
-// in-place bit reversal's swaps: the samples are copied straight into their reversed places.
-void ForwardRealTransformFrom(int32_t n, const float* input, float* data, int32_t* indexWork,
-                              float* tableArea);
+// The same transform of the n samples in input with the window applied, left in data; input
+// stays as it is. Saves the in-place bit reversal's swaps and a pass of its own for the
+// window: each sample is windowed on its way straight into its reversed place, so every
+// value is bit for bit the window's, transformed as the in-place transform would.
+void ForwardRealTransformFrom(int32_t n, const float* input, const WindowApplication& window,
+                              float* data, int32_t* indexWork, float* tableArea);
 
 } // namespace korvex

@@ -24,16 +24,15 @@ void RunSpectrumAnalysisWithMean(const TmyFFT& fft, const AnalysisSettings& sett
             fft.DCCut(n, record.volts, scratch.dcCut);
         return;
     }
-    // The DC removal and the window run in one pass into the DC-cut buffer; the transform
-    // copies the samples from there straight into the transform buffer in the bit-reversed
-    // order it starts with; the scaling to RMS volts is done on the way to the amplitudes.
-    // Every value is the one the steps give one after the other, in the same order of
-    // operations. Divisions by N are multiplications by 1/N: N is a power of two, so 1/N is
-    // exact and both give the same rounded result for every value.
+    // The DC removal and the window are applied to each sample on its way straight into its
+    // bit-reversed place in the transform buffer; the scaling to RMS volts is done on the way
+    // to the amplitudes. Every value is the one the steps give one after the other, in the
+    // same order of operations. Divisions by N are multiplications by 1/N: N is a power of
+    // two, so 1/N is exact and both give the same rounded result for every value.
     const float mean = settings.fDCCut_FFT == 1 ? voltsMean : 0.0f;
-    fft.RemoveMeanAndWindow(settings.whichWindowFunc, n, record.volts, mean,
-                            settings.fWinFuncAdjust, scratch.dcCut);
-    ForwardRealTransformFrom(n, scratch.dcCut, scratch.transform, scratch.indexWork,
+    const WindowApplication window =
+        fft.TransformWindow(settings.whichWindowFunc, n, mean, settings.fWinFuncAdjust);
+    ForwardRealTransformFrom(n, record.volts, window, scratch.transform, scratch.indexWork,
                              scratch.tableArea);
     fft.ScaledAmplitudeSpectrum(n, scratch.transform, 1.0f / static_cast<float>(n), kRmsScale,
                                 record.spectrum);

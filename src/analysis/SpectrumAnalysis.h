@@ -12,10 +12,11 @@ namespace korvex {
 // multiplied by this decimal (not the exact square root of 2) and divided by N.
 constexpr float kRmsScale = 1.414213562f;
 
-// The analysis pass of one data record: DC removal (fDCCut_FFT) into the DC-cut buffer, the
-// window (whichWindowFunc, correction by fWinFuncAdjust) into the transform buffer, the real
-// FFT, the scaling to RMS volts and the amplitude spectrum into record.spectrum (N/2 lines).
-// The record's volts, count and deltaF stay as they are; the scratch buffers are overwritten.
+// The analysis pass of one data record: DC removal (fDCCut_FFT) and the window
+// (whichWindowFunc, correction by fWinFuncAdjust) into the transform buffer, the real FFT,
+// the scaling to RMS volts and the amplitude spectrum into record.spectrum (N/2 lines).
+// The record's volts, count and deltaF stay as they are; the transform buffer and the tables
+// in the scratch areas are overwritten.
 // A window index other than 1..3 is the rectangular window, which never corrects.
 //
 // The record's count must be a power of two the transform handles (4 .. 262144); the unit and

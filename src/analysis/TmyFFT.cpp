@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/TmyFFT.h"
 
+#include "analysis/FftStages.h"
 #include "analysis/RealTransform.h"
 #include "messages/Prompt.h"
 
@@ -9,9 +10,11 @@
 namespace korvex {
 namespace {
 
+// The single-precision square root is correctly rounded, as is the double one rounded to
+// single: both give the same value for every sum of squares.
 float Amplitude(float re, float im)
 {
-    return static_cast<float>(std::sqrt(static_cast<double>(re * re + im * im)));
+    return std::sqrt(re * re + im * im);
 }
 
 } // namespace
@@ -41,46 +44,69 @@ float TmyFFT::Mean(int32_t n, const float* input) const
     return static_cast<float>(sum / n);
 }
 
+namespace {
+
+// The shape and correction of a window index; nullptr for the rectangular window.
+struct WindowChoice
+{
+    WindowShape shape;
+    float correction;
+};
+
+const WindowChoice* ChoiceOf(int32_t whichWindowFunc)
+{
+    static const WindowChoice kChoices[] = {{WindowShape::Hanning, kHanningCorrection},
+                                            {WindowShape::Hamming, kHammingCorrection},
+                                            {WindowShape::FlatTop, kFlatTopCorrection}};
+    return whichWindowFunc >= 1 && whichWindowFunc <= 3 ? &kChoices[whichWindowFunc - 1] : nullptr;
+}
+
+// Without correction the windowed sample is multiplied by exactly 1, which changes nothing.
+float Scale(const WindowChoice& choice, uint8_t adjust)
+{
+    return adjust == 1 ? choice.correction : 1.0f;
+}
+
+} // namespace
+
+std::optional<WindowShape> WindowShapeOf(int32_t whichWindowFunc)
+{
+    const WindowChoice* choice = ChoiceOf(whichWindowFunc);
+    return choice ? std::optional<WindowShape>(choice->shape) : std::nullopt;
+}
+
 void TmyFFT::RemoveMeanAndWindow(int32_t whichWindowFunc, int32_t n, const float* input, float mean,
                                  uint8_t adjust, float* output) const
 {
-    switch (whichWindowFunc) {
-    case 1:
-        applyWindow(WindowShape::Hanning, n, input, mean, adjust, kHanningCorrection, output);
-        break;
-    case 2:
-        applyWindow(WindowShape::Hamming, n, input, mean, adjust, kHammingCorrection, output);
-        break;
-    case 3:
-        applyWindow(WindowShape::FlatTop, n, input, mean, adjust, kFlatTopCorrection, output);
-        break;
-    default:
-        for (int32_t i = 0; i < n; ++i)
-            output[i] = input[i] - mean;
-        break;
-    }
+    const WindowChoice* choice = ChoiceOf(whichWindowFunc);
+    if (choice)
+        ApplyWindow(choice->shape, n, input, mean, Scale(*choice, adjust), output);
+    else
+        WindowApplication{nullptr, nullptr, mean, 1.0f}.apply(input, 0, n, output);
+}
+
+WindowApplication TmyFFT::TransformWindow(int32_t whichWindowFunc, int32_t n, float mean,
+                                          uint8_t adjust) const
+{
+    const WindowChoice* choice = ChoiceOf(whichWindowFunc);
+    if (!choice)
+        return {nullptr, nullptr, mean, 1.0f};
+    return WindowForTransform(choice->shape, n, mean, Scale(*choice, adjust));
 }
 
 void TmyFFT::HanningWindow(int32_t n, const float* input, uint8_t adjust, float* output) const
 {
-    applyWindow(WindowShape::Hanning, n, input, 0.0f, adjust, kHanningCorrection, output);
+    RemoveMeanAndWindow(1, n, input, 0.0f, adjust, output);
 }
 
 void TmyFFT::HammingWindow(int32_t n, const float* input, uint8_t adjust, float* output) const
 {
-    applyWindow(WindowShape::Hamming, n, input, 0.0f, adjust, kHammingCorrection, output);
+    RemoveMeanAndWindow(2, n, input, 0.0f, adjust, output);
 }
 
 void TmyFFT::FlatTopWindow(int32_t n, const float* input, uint8_t adjust, float* output) const
 {
-    applyWindow(WindowShape::FlatTop, n, input, 0.0f, adjust, kFlatTopCorrection, output);
-}
-
-// Without correction the windowed sample is multiplied by exactly 1, which changes nothing.
-void TmyFFT::applyWindow(WindowShape shape, int32_t n, const float* input, float mean,
-                         uint8_t adjust, float correction, float* output) const
-{
-    m_windows.apply(shape, n, input, mean, adjust == 1 ? correction : 1.0f, output);
+    RemoveMeanAndWindow(3, n, input, 0.0f, adjust, output);
 }
 
 bool TmyFFT::RealFFT(int32_t n, int32_t direction, float* data, int32_t* indexWork,
@@ -107,9 +133,7 @@ void TmyFFT::ScaledAmplitudeSpectrum(int32_t n, const float* data, float perSamp
     if (n < 2)
         return;
     output[0] = std::fabs(data[0] * perSample);
-    for (int32_t k = 1; k < n / 2; ++k)
-        output[k] =
-            Amplitude(data[2 * k] * factor * perSample, data[2 * k + 1] * factor * perSample);
+    ScaledAmplitudes(n, data, perSample, factor, output);
 }
 
 } // namespace korvex

@@ -5,6 +5,7 @@
 #include "analysis/WindowFactors.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace korvex {
 
@@ -14,6 +15,10 @@ constexpr float kHammingCorrection = 1.586302721f;
 constexpr float kFlatTopCorrection = 2.228422982f;
 
 constexpr int32_t kForward = 1; // the direction argument of RealFFT
+
+// The shape of window index whichWindowFunc (1 Hanning, 2 Hamming, 3 flat top); none for any
+// other index, the rectangular window.
+std::optional<WindowShape> WindowShapeOf(int32_t whichWindowFunc);
 
 // DC removal, windows, the real FFT and the amplitude spectrum. Every operation takes its
 // input, options and output as arguments; single-precision arithmetic throughout, with the
@@ -43,6 +48,11 @@ public:
     void RemoveMeanAndWindow(int32_t whichWindowFunc, int32_t n, const float* input, float mean,
                              uint8_t adjust, float* output) const;
 
+    // The same window, ready to be applied on the way into the transform: n must be a
+    // transform size (IsTransformSize).
+    WindowApplication TransformWindow(int32_t whichWindowFunc, int32_t n, float mean,
+                                      uint8_t adjust) const;
+
     // output[i] = input[i]·weight, then times the window's correction when adjust is 1.
     void HanningWindow(int32_t n, const float* input, uint8_t adjust, float* output) const;
     void HammingWindow(int32_t n, const float* input, uint8_t adjust, float* output) const;
@@ -63,12 +73,7 @@ public:
                                  float* output) const;
 
 private:
-    void applyWindow(WindowShape shape, int32_t n, const float* input, float mean, uint8_t adjust,
-                     float correction, float* output) const;
-
     const AnalysisSettings& m_settings;
-    // Kept window factors; they never change a result, so the operations stay const.
-    mutable WindowFactorCache m_windows;
 };
 
 } // namespace korvex

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "analysis/WindowFactors.h"
 
+#include "analysis/AnalysisTables.h"
 #include "analysis/ExactTrig.h"
 #include "analysis/RealTransform.h"
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace korvex {
 namespace {
@@ -70,43 +72,12 @@ FlatTopFactors FlatTopFactorsAt(int32_t i, int32_t n)
     return FlatTopOf(b, sine, LibraryCosine(kTwoPi * b));
 }
 
-WindowFactorCache::WindowFactorCache() : m_weights(kLargestTransform), m_sincs(kLargestTransform) {}
-
-void WindowFactorCache::apply(WindowShape shape, int32_t n, const float* input, float offset,
-                              float scale, float* output)
-{
-    if (n <= 0)
-        return;
-    const int32_t capacity = static_cast<int32_t>(m_weights.size());
-    const bool kept = shape == m_shape && n == m_count;
-    // A count beyond the reserved room is windowed piece by piece and nothing is kept.
-    for (int32_t begin = 0; begin < n; begin += capacity) {
-        const int32_t count = std::min(capacity, n - begin);
-        if (!kept)
-            fill(shape, n, begin, count);
-        const float* weights = m_weights.data();
-        const float* in = input + begin;
-        float* out = output + begin;
-        if (shape == WindowShape::FlatTop) {
-            const float* sincs = m_sincs.data();
-            for (int32_t i = 0; i < count; ++i)
-                out[i] = sincs[i] * (weights[i] * (in[i] - offset)) * scale;
-        } else {
-            for (int32_t i = 0; i < count; ++i)
-                out[i] = (in[i] - offset) * weights[i] * scale;
-        }
-    }
-    m_shape = shape;
-    m_count = n <= capacity ? n : 0;
-}
-
 // The factors of a whole run at once: the angles first, then their cosines and sines in one
 // batch each, which give exactly the library's values (see ExactTrig.h).
-void WindowFactorCache::fill(WindowShape shape, int32_t n, int32_t begin, int32_t count)
+void ComputeWindowFactors(WindowShape shape, int32_t n, int32_t begin, int32_t count,
+                          float* weights, float* sincs)
 {
-    float* weights = m_weights.data();
     if (shape == WindowShape::FlatTop) {
-        float* sincs = m_sincs.data();
         for (int32_t i = 0; i < count; ++i) {
             const float b = FlatTopPosition(begin + i, n);
             weights[i] = kTwoPi * b;
@@ -132,6 +103,51 @@ void WindowFactorCache::fill(WindowShape shape, int32_t n, int32_t begin, int32_
         for (int32_t i = 0; i < count; ++i)
             weights[i] = HammingOf(weights[i]);
     }
+}
+
+void WindowApplication::apply(const float* input, int32_t begin, int32_t count, float* output) const
+{
+    const float* in = input + begin;
+    if (sincs) {
+        const float* w = weights + begin;
+        const float* s = sincs + begin;
+        for (int32_t i = 0; i < count; ++i)
+            output[i] = s[i] * (w[i] * (in[i] - offset)) * scale;
+    } else if (weights) {
+        const float* w = weights + begin;
+        for (int32_t i = 0; i < count; ++i)
+            output[i] = (in[i] - offset) * w[i] * scale;
+    } else {
+        for (int32_t i = 0; i < count; ++i)
+            output[i] = in[i] - offset;
+    }
+}
+
+void ApplyWindow(WindowShape shape, int32_t n, const float* input, float offset, float scale,
+                 float* output)
+{
+    if (IsTransformSize(n)) {
+        WindowForTransform(shape, n, offset, scale).apply(input, 0, n, output);
+        return;
+    }
+    // Counts no analysis uses: their factors are not worth keeping.
+    constexpr int32_t kPiece = 4096;
+    std::vector<float> weights(kPiece);
+    std::vector<float> sincs(shape == WindowShape::FlatTop ? kPiece : 0);
+    for (int32_t begin = 0; begin < n; begin += kPiece) {
+        const int32_t count = std::min(kPiece, n - begin);
+        ComputeWindowFactors(shape, n, begin, count, weights.data(), sincs.data());
+        const WindowApplication piece{
+            weights.data(), shape == WindowShape::FlatTop ? sincs.data() : nullptr, offset, scale};
+        piece.apply(input + begin, 0, count, output + begin);
+    }
+}
+
+WindowApplication WindowForTransform(WindowShape shape, int32_t n, float offset, float scale)
+{
+    const KeptWindowFactors& factors = SharedAnalysisTables().window(shape, n);
+    return {factors.weights.data(), factors.sincs.empty() ? nullptr : factors.sincs.data(), offset,
+            scale};
 }
 
 } // namespace korvex

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 namespace korvex {
 
@@ -28,29 +27,36 @@ struct FlatTopFactors
 };
 FlatTopFactors FlatTopFactorsAt(int32_t i, int32_t n);
 
-// Applies a window, keeping the factors of the last window and count applied: a measurement
-// program analyses record after record of the same length, and the double-precision cosines
-// and sines cost far more than the transform itself. The kept factors are exactly the ones a
-// fresh evaluation gives, so keeping them changes no result.
-class WindowFactorCache
+// The factors of samples begin .. begin + count - 1 of a window of n samples, computed in
+// batches that give exactly the values of the functions above (see ExactTrig.h): into
+// weights (Hanning/Hamming weight, or the flat top's Hamming factor) and, for the flat top
+// only, sincs.
+void ComputeWindowFactors(WindowShape shape, int32_t n, int32_t begin, int32_t count,
+                          float* weights, float* sincs);
+
+// A window ready to be applied to samples: x = input - offset, then x·w·scale, or for the
+// flat top sinc·(hamming·x)·scale; with no weights, x alone (the rectangular window). An
+// offset of 0 and a scale of 1 change nothing: x - 0 and y·1 are x and y.
+struct WindowApplication
 {
-public:
-    // Reserves room for the factors of the largest data count; nothing is allocated later.
-    WindowFactorCache();
+    const float* weights = nullptr;
+    const float* sincs = nullptr; // the flat top's
+    float offset = 0.0f;
+    float scale = 1.0f;
 
-    // output[i] = x·w[i]·scale (flat top: sinc·(hamming·x)·scale) with x = input[i] - offset,
-    // for i < n. An offset of 0 and a scale of 1 change nothing: x - 0 and y·1 are x and y.
-    // output may be input.
-    void apply(WindowShape shape, int32_t n, const float* input, float offset, float scale,
-               float* output);
-
-private:
-    void fill(WindowShape shape, int32_t n, int32_t begin, int32_t count);
-
-    std::vector<float> m_weights; // Hanning/Hamming weight, or the flat top's Hamming factor
-    std::vector<float> m_sincs;   // the flat top's sinc quotient
-    WindowShape m_shape = WindowShape::Hanning;
-    int32_t m_count = 0; // count whose factors are kept whole; 0 = none
+    // output[i] for sample begin + i, i < count: input[begin + i] with the factors of that
+    // sample. output may be input + begin.
+    void apply(const float* input, int32_t begin, int32_t count, float* output) const;
 };
+
+// Applies a window of n samples to input: output[i] = the WindowApplication formula for
+// sample i. The factors of transform lengths come from the shared table store; any other
+// count is windowed piece by piece with factors computed for it.
+void ApplyWindow(WindowShape shape, int32_t n, const float* input, float offset, float scale,
+                 float* output);
+
+// The window of shape for a transform length n (IsTransformSize), with its factors from the
+// shared table store.
+WindowApplication WindowForTransform(WindowShape shape, int32_t n, float offset, float scale);
 
 } // namespace korvex

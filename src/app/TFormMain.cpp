@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/TFormMain.h"
 
+#include "analysis/AnalysisTables.h"
 #include "analysis/TFormFFTSetting.h"
 #include "analysis/TmyFFT.h"
 #include "app/StatusBar.h"
@@ -211,6 +212,8 @@ void TFormMain::firstIdlePass()
 {
     m_state.firstIdle = false;
     loadDefaults();
+    m_tablesWarmUp = std::make_unique<AnalysisTablesWarmUp>(
+        WindowShapeOf(m_state.settings.whichWindowFunc), m_state.settings.DataCountMax);
     showTitle();
     layOutGraphs();
     showGraphs();

@@ -43,6 +43,7 @@ class TFormNoise;
 class TFormVersion;
 class TGraph_FFT;
 class TmyFFT;
+class AnalysisTablesWarmUp;
 class TmyFile;
 class TmyMessage;
 class TmyStatus;
@@ -279,6 +280,8 @@ private:
     std::unique_ptr<TmyStatus> m_status;
     std::unique_ptr<TmyFile> m_file;
     std::unique_ptr<TmyFFT> m_fft;
+    // Builds the analysis tables of every data count once the settings are known.
+    std::unique_ptr<AnalysisTablesWarmUp> m_tablesWarmUp;
     std::unique_ptr<TADC> m_adc;
     std::unique_ptr<TGraph_FFT> m_graph;
     std::unique_ptr<MeasurementRun> m_run;
@@ -299,7 +302,7 @@ private:
     std::vector<int32_t> m_liveCodes;
     std::vector<float> m_liveVolts;
     QTimer m_liveTimer;
-    TFormNoise* m_noiseWindow = nullptr;     // created when first asked for
+    TFormNoise* m_noiseWindow = nullptr; // created when first asked for
     // The printer that page set-up and print share, created when first needed.
     std::unique_ptr<QPrinter> m_printer;
 };

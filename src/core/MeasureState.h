@@ -22,7 +22,7 @@ struct SampleBuffers
     float refVolts[kSampleCapacity];
     int32_t indexWork[kIndexWorkCapacity]; // integer work area of the real FFT
     float tableArea[kSampleCapacity];      // trigonometric tables of the real FFT
-    float dcCut[kSampleCapacity];          // signal after the DC step of the analysis pass
+    float dcCut[kSampleCapacity];          // output of the DC step (TmyFFT::DCCut) for its callers
     float transform[kSampleCapacity];      // windowed signal, transformed in place
     float dataSpectrum[kSpectrumCapacity];
     float refSpectrum[kSpectrumCapacity];

@@ -13,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <random>
 
 namespace korvex {
 namespace {
@@ -72,6 +74,46 @@ TEST(DataSetOperations, CodeDeviationAndTruncatedMean)
     // The exact mean 8388605.25 is truncated; the deviations from it are -5, 5, -5, 6.
     EXPECT_EQ(mean, 8388605);
     EXPECT_FLOAT_EQ(deviation, std::sqrt((25.0f + 25.0f + 25.0f + 36.0f) / 4.0f));
+}
+
+// The deviation is the double-precision sum of squared distances in sample order, whichever
+// way it is computed: small spreads (exact in integers), full-scale swings and int32 extremes,
+// where the order of the additions decides the last bits.
+TEST(DataSetOperations, CodeDeviationIsTheSumInSampleOrder)
+{
+    struct Spread
+    {
+        int64_t halfWidth;
+        int32_t count;
+    };
+    const Spread spreads[] = {{3, 1024},         {40000, 262144},   {131071, 262144},
+                              {200000, 262144},  {8388607, 262144}, {2147483647, 4096},
+                              {94906265, 262144}};
+    std::mt19937_64 generator(7);
+    TMeasureState state;
+    TMeasureData& data = state.data;
+    for (const Spread& spread : spreads) {
+        std::uniform_int_distribution<int64_t> code(kMidScaleCode - spread.halfWidth,
+                                                    kMidScaleCode + spread.halfWidth);
+        data.ad_dnum = spread.count;
+        for (int32_t i = 0; i < spread.count; ++i)
+            data.codes[i] =
+                static_cast<int32_t>(std::clamp<int64_t>(code(generator), INT32_MIN, INT32_MAX));
+        double sum = 0.0;
+        for (int32_t i = 0; i < spread.count; ++i)
+            sum += data.codes[i];
+        const auto expectedMean = static_cast<int32_t>(sum / spread.count);
+        double squares = 0.0;
+        for (int32_t i = 0; i < spread.count; ++i) {
+            const auto distance = static_cast<double>(int64_t{data.codes[i]} - expectedMean);
+            squares += distance * distance;
+        }
+        int32_t mean = 0;
+        const float deviation = CodeDeviation(data, mean);
+        EXPECT_EQ(mean, expectedMean) << spread.halfWidth;
+        EXPECT_EQ(deviation, static_cast<float>(std::sqrt(squares / spread.count)))
+            << spread.halfWidth;
+    }
 }
 
 // A constant input: 65536 samples of 0.1 V on the emulated unit. Summed in single precision

@@ -3,7 +3,9 @@
 
 #include "unit_link/RateTables.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace korvex {
 
@@ -38,6 +40,48 @@ float FrequencyStep(const AdUnitSettings& unit, int32_t count)
     return count > 0 && period > 0.0f ? 1000.0f / (period * static_cast<float>(count)) : 0.0f;
 }
 
+namespace {
+
+// The sum of the codes, exact in 64 bits for any count of int32 codes below 2^32, in any order.
+int64_t CodeSum(const int32_t* codes, int32_t count)
+{
+    int64_t sum = 0;
+    for (int32_t i = 0; i < count; ++i)
+        sum += codes[i];
+    return sum;
+}
+
+// Sum of the squared distances from meanCode, as the double-precision sum in sample order
+// gives it. While every partial sum is an integer below 2^53 each of those additions is
+// exact, so the sum is the exact integer sum, which 64-bit integers can take in any order.
+// The bound count·largest² (taken with a margin for its own rounding) decides it; larger
+// distances, as a full-scale signal has, are summed in order.
+double SquaredDistanceSum(const int32_t* codes, int32_t count, int32_t meanCode)
+{
+    int64_t largest = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const int64_t distance = int64_t{codes[i]} - meanCode;
+        largest = std::max(largest, distance < 0 ? -distance : distance);
+    }
+    const auto bound = static_cast<double>(largest) * static_cast<double>(largest) * count;
+    if (bound < 0x1p52) {
+        int64_t squares = 0;
+        for (int32_t i = 0; i < count; ++i) {
+            const int64_t distance = int64_t{codes[i]} - meanCode;
+            squares += distance * distance;
+        }
+        return static_cast<double>(squares);
+    }
+    double squares = 0.0;
+    for (int32_t i = 0; i < count; ++i) {
+        const auto distance = static_cast<double>(int64_t{codes[i]} - meanCode);
+        squares += distance * distance;
+    }
+    return squares;
+}
+
+} // namespace
+
 float CodeDeviation(const TMeasureData& set, int32_t& meanCode)
 {
     const int32_t count = set.ad_dnum;
@@ -45,19 +89,11 @@ float CodeDeviation(const TMeasureData& set, int32_t& meanCode)
         meanCode = 0;
         return 0.0f;
     }
-    // In double precision the sum of up to 2^19 codes of 32 bits is exact, so a constant
-    // input has its own code as mean and a deviation of 0. The mean of int32 codes always
-    // fits an int32; a difference from it may not, so it is taken in 64 bits.
-    double sum = 0.0;
-    for (int32_t i = 0; i < count; ++i)
-        sum += set.codes[i];
-    meanCode = static_cast<int32_t>(sum / count);
-    double squares = 0.0;
-    for (int32_t i = 0; i < count; ++i) {
-        const auto difference = static_cast<double>(int64_t{set.codes[i]} - meanCode);
-        squares += difference * difference;
-    }
-    return static_cast<float>(std::sqrt(squares / count));
+    // The sum of up to 2^19 codes of 32 bits is exact in a double, so a constant input has its
+    // own code as mean and a deviation of 0. The mean of int32 codes always fits an int32; a
+    // distance from it may not, so it is taken in 64 bits.
+    meanCode = static_cast<int32_t>(static_cast<double>(CodeSum(set.codes, count)) / count);
+    return static_cast<float>(std::sqrt(SquaredDistanceSum(set.codes, count, meanCode) / count));
 }
 
 int32_t RecordsPerPoll(int32_t spsSel)

@@ -160,7 +160,8 @@ void MeasurementRun::finish()
     data.spsSel = m_state.adSettings.spsSel;
     data.sinc3 = m_state.adSettings.sinc3;
 
-    if (HasClippedCode(data)) {
+    // Every poll looked at its new codes until one was clipped: the flag says whether any is.
+    if (m_clipShown) {
         m_unit.StopSampling();
         m_state.measuring = false;
         m_state.dataPresent = false;
