@@ -2,6 +2,7 @@
 // Times the analysis pass against the same pass on FFTW and prints the ratios of the medians.
 #include "FftwReferencePass.h"
 
+#include "analysis/AnalysisTables.h"
 #include "analysis/SpectrumAnalysis.h"
 #include "analysis/TmyFFT.h"
 #include "core/MeasureState.h"
@@ -54,7 +55,9 @@ void BM_KorvexPass(benchmark::State& st)
     }
 }
 
-// The first pass after the count changed: both FFT tables and the window weights are built.
+// The first pass after the count changed, or in a new window: both FFT tables are copied
+// into the scratch areas from the program's table store, which built them (and the window
+// weights) once, ahead of time.
 void BM_KorvexFirstPass(benchmark::State& st)
 {
     KorvexSetup setup(static_cast<int32_t>(st.range(0)));
@@ -67,6 +70,24 @@ void BM_KorvexFirstPass(benchmark::State& st)
         RunSpectrumAnalysis(*fresh, setup.state.settings, scratch, setup.state.data);
         benchmark::DoNotOptimize(setup.state.data.spectrum);
         benchmark::ClobberMemory();
+    }
+}
+
+// What the store's building of one count costs: both FFT tables and the Hanning weights, in a
+// store of their own. Korvex does it once per count for the whole program, on a thread of
+// its own after the start.
+void BM_TablesBuilt(benchmark::State& st)
+{
+    const int32_t n = static_cast<int32_t>(st.range(0));
+    for (auto _ : st) {
+        st.PauseTiming();
+        auto store = std::make_unique<AnalysisTables>();
+        st.ResumeTiming();
+        benchmark::DoNotOptimize(store->transform(n).tableArea.data());
+        benchmark::DoNotOptimize(store->window(WindowShape::Hanning, n).weights.data());
+        st.PauseTiming();
+        store.reset();
+        st.ResumeTiming();
     }
 }
 
@@ -119,6 +140,7 @@ void Counts(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_KorvexPass)->Apply(Counts);
 BENCHMARK(BM_FftwReferencePass)->Apply(Counts);
 BENCHMARK(BM_KorvexFirstPass)->Apply(Counts);
+BENCHMARK(BM_TablesBuilt)->Apply(Counts);
 BENCHMARK(BM_KorvexTransform)->Apply(Counts);
 BENCHMARK(BM_FftwTransform)->Apply(Counts);
 
@@ -138,10 +160,11 @@ void PrintSummary(const MedianReporter& reporter, bool cpu)
         return cpu ? reporter.cpuMedian(name, args) : reporter.median(name, args);
     };
     std::printf("\nMedian %s time in microseconds; ratio = Korvex / FFTW reference, first = first "
-                "pass / warm pass\n",
+                "pass / warm pass, tables = building one count's tables once\n",
                 cpu ? "CPU" : "real");
-    std::printf("%8s %10s %10s %6s %5s %10s %6s %5s %10s %10s %6s\n", "N", "pass", "FFTW pass",
-                "ratio", "goal", "first pass", "first", "goal", "transform", "FFTW xform", "ratio");
+    std::printf("%8s %10s %10s %6s %5s %10s %6s %5s %10s %10s %10s %6s\n", "N", "pass",
+                "FFTW pass", "ratio", "goal", "first pass", "first", "goal", "tables", "transform",
+                "FFTW xform", "ratio");
     const auto fftwPasses = reporter.medians().find("BM_FftwReferencePass");
     if (fftwPasses == reporter.medians().end())
         return;
@@ -152,9 +175,10 @@ void PrintSummary(const MedianReporter& reporter, bool cpu)
         const double first = median("BM_KorvexFirstPass", args);
         const double transform = median("BM_KorvexTransform", args);
         const double fftwTransform = median("BM_FftwTransform", args);
-        std::printf("%8s %10.1f %10.1f %6.2f %5.2f %10.1f %6.2f %5.2f %10.1f %10.1f %6.2f\n",
+        const double tables = median("BM_TablesBuilt", args);
+        std::printf("%8s %10.1f %10.1f %6.2f %5.2f %10.1f %6.2f %5.2f %10.1f %10.1f %10.1f %6.2f\n",
                     args.c_str(), pass, fftwPass, pass / fftwPass, PassGoal(args), first,
-                    first / pass, kFirstPassGoal, transform, fftwTransform,
+                    first / pass, kFirstPassGoal, tables, transform, fftwTransform,
                     transform / fftwTransform);
     }
 }

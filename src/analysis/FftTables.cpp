@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace korvex {
@@ -209,8 +210,14 @@ void WindowedBitReversedCopy(int32_t pairs, const int32_t* offsets, const Window
     ForEachReversedRow(pairs, offsets,
                        [&window, input, output](int32_t rowStart, int32_t columnBase,
                                                 const int32_t* columns, int32_t length) {
-                           float row[16];
-                           window.apply(input, rowStart, 2 * length, row);
+                           constexpr int32_t kFullRow = 16; // a row of a whole tile
+                           float row[kFullRow];
+                           if (2 * length == kFullRow)
+                               WindowApplication::ApplyWindowTo(
+                                   window, input, rowStart,
+                                   std::integral_constant<int32_t, kFullRow>(), row);
+                           else
+                               window.apply(input, rowStart, 2 * length, row);
                            ScatterRow(row, columnBase, columns, length, output);
                        });
 }

@@ -105,24 +105,6 @@ void ComputeWindowFactors(WindowShape shape, int32_t n, int32_t begin, int32_t c
     }
 }
 
-void WindowApplication::apply(const float* input, int32_t begin, int32_t count, float* output) const
-{
-    const float* in = input + begin;
-    if (sincs) {
-        const float* w = weights + begin;
-        const float* s = sincs + begin;
-        for (int32_t i = 0; i < count; ++i)
-            output[i] = s[i] * (w[i] * (in[i] - offset)) * scale;
-    } else if (weights) {
-        const float* w = weights + begin;
-        for (int32_t i = 0; i < count; ++i)
-            output[i] = (in[i] - offset) * w[i] * scale;
-    } else {
-        for (int32_t i = 0; i < count; ++i)
-            output[i] = in[i] - offset;
-    }
-}
-
 void ApplyWindow(WindowShape shape, int32_t n, const float* input, float offset, float scale,
                  float* output)
 {
