@@ -4,6 +4,7 @@
 #include "unit_link/RateTables.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 
@@ -42,13 +43,24 @@ float FrequencyStep(const AdUnitSettings& unit, int32_t count)
 
 namespace {
 
-// The sum of the codes, exact in 64 bits for any count of int32 codes below 2^32, in any order.
-int64_t CodeSum(const int32_t* codes, int32_t count)
+// The sum of the codes, exact in 64 bits for any count of int32 codes below 2^32, in any
+// order, and their extremes.
+struct CodeSummary
 {
     int64_t sum = 0;
-    for (int32_t i = 0; i < count; ++i)
-        sum += codes[i];
-    return sum;
+    int32_t min = INT32_MAX;
+    int32_t max = INT32_MIN;
+};
+
+CodeSummary SummariseCodes(const int32_t* codes, int32_t count)
+{
+    CodeSummary summary;
+    for (int32_t i = 0; i < count; ++i) {
+        summary.sum += codes[i];
+        summary.min = std::min(summary.min, codes[i]);
+        summary.max = std::max(summary.max, codes[i]);
+    }
+    return summary;
 }
 
 // Sum of the squared distances from meanCode, as the double-precision sum in sample order
@@ -56,15 +68,12 @@ int64_t CodeSum(const int32_t* codes, int32_t count)
 // exact, so the sum is the exact integer sum, which 64-bit integers can take in any order.
 // The bound count·largest² (taken with a margin for its own rounding) decides it; larger
 // distances, as a full-scale signal has, are summed in order.
-double SquaredDistanceSum(const int32_t* codes, int32_t count, int32_t meanCode)
+double SquaredDistanceSum(const int32_t* codes, int32_t count, int32_t meanCode,
+                          const CodeSummary& summary)
 {
-    int64_t largest = 0;
-    for (int32_t i = 0; i < count; ++i) {
-        const int64_t distance = int64_t{codes[i]} - meanCode;
-        largest = std::max(largest, distance < 0 ? -distance : distance);
-    }
-    const auto bound = static_cast<double>(largest) * static_cast<double>(largest) * count;
-    if (bound < 0x1p52) {
+    const auto largest = static_cast<double>(
+        std::max(int64_t{summary.max} - meanCode, int64_t{meanCode} - summary.min));
+    if (largest * largest * count < 0x1p52) {
         int64_t squares = 0;
         for (int32_t i = 0; i < count; ++i) {
             const int64_t distance = int64_t{codes[i]} - meanCode;
@@ -92,8 +101,10 @@ float CodeDeviation(const TMeasureData& set, int32_t& meanCode)
     // The sum of up to 2^19 codes of 32 bits is exact in a double, so a constant input has its
     // own code as mean and a deviation of 0. The mean of int32 codes always fits an int32; a
     // distance from it may not, so it is taken in 64 bits.
-    meanCode = static_cast<int32_t>(static_cast<double>(CodeSum(set.codes, count)) / count);
-    return static_cast<float>(std::sqrt(SquaredDistanceSum(set.codes, count, meanCode) / count));
+    const CodeSummary summary = SummariseCodes(set.codes, count);
+    meanCode = static_cast<int32_t>(static_cast<double>(summary.sum) / count);
+    return static_cast<float>(
+        std::sqrt(SquaredDistanceSum(set.codes, count, meanCode, summary) / count));
 }
 
 int32_t RecordsPerPoll(int32_t spsSel)
