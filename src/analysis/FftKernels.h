@@ -110,32 +110,93 @@ inline __attribute__((always_inline)) void Butterflies(float* a, int32_t l, cons
 // The first stage's legs are single complex values, so a vector cannot hold neighbours of
 // one leg. It holds the same leg of both blocks of a pair instead: the pair's 16 floats are
 // transposed into four vectors (even block, odd block), each with the twiddles of its block.
+// The pair is pair number q of the array.
+inline void FirstStagePair(float* p, const float* w, int32_t q)
+{
+    const BlockTwiddles even = EvenBlockTwiddles(w, q);
+    const BlockTwiddles odd = OddBlockTwiddles(w, q);
+    const Twiddle w1[2] = {even.w1, odd.w1};
+    const Twiddle w2[2] = {even.w2, odd.w2};
+    const Twiddle w3[2] = {even.w3, odd.w3};
+    const BlockTurns<Float4> turns{simd::TurnEach<Float4>(w1), simd::TurnEach<Float4>(w2),
+                                   simd::TurnEach<Float4>(w3)};
+    const Float4 even01 = Load<Float4>(p);
+    const Float4 even23 = Load<Float4>(p + 4);
+    const Float4 odd01 = Load<Float4>(p + 8);
+    const Float4 odd23 = Load<Float4>(p + 12);
+    Float4 leg0 = __builtin_shufflevector(even01, odd01, 0, 1, 4, 5);
+    Float4 leg1 = __builtin_shufflevector(even01, odd01, 2, 3, 6, 7);
+    Float4 leg2 = __builtin_shufflevector(even23, odd23, 0, 1, 4, 5);
+    Float4 leg3 = __builtin_shufflevector(even23, odd23, 2, 3, 6, 7);
+    FourPoint(leg0, leg1, leg2, leg3, turns);
+    Store(p, __builtin_shufflevector(leg0, leg1, 0, 1, 4, 5));
+    Store(p + 4, __builtin_shufflevector(leg2, leg3, 0, 1, 4, 5));
+    Store(p + 8, __builtin_shufflevector(leg0, leg1, 2, 3, 6, 7));
+    Store(p + 12, __builtin_shufflevector(leg2, leg3, 2, 3, 6, 7));
+}
+
+#ifdef __AVX2__
+// Two pairs at once in 256-bit vectors: the four blocks' 32 floats are transposed so that
+// each vector holds one leg of all four blocks, each with the twiddles of its block.
+inline void FirstStageTwoPairs(float* p, const float* w, int32_t q)
+{
+    using simd::Float8;
+    // The twiddles of the four blocks, as EvenBlockTwiddles and OddBlockTwiddles give them,
+    // in vector lanes: w1 of the four blocks lies at w[4q ... 4q+7]; w2 of the even blocks at
+    // w[2q], w[2q+2], turned by a quarter for the odd ones; w3 by Third's operations.
+    const Float8 w1 = Load<Float8>(w + 4 * q);
+    const Float4 evenW2 = Load<Float4>(w + 2 * q);
+    const Float8 w2 = __builtin_shufflevector(evenW2, evenW2, 0, 1, 1, 0, 2, 3, 3, 2) *
+                      Float8{1.0f, 1.0f, -1.0f, 1.0f, 1.0f, 1.0f, -1.0f, 1.0f};
+    const Float8 re1 = __builtin_shufflevector(w1, w1, 0, 0, 2, 2, 4, 4, 6, 6);
+    const Float8 im1 = __builtin_shufflevector(w1, w1, 1, 1, 3, 3, 5, 5, 7, 7);
+    const Float8 re2 = __builtin_shufflevector(w2, w2, 0, 0, 2, 2, 4, 4, 6, 6);
+    const Float8 im2 = __builtin_shufflevector(w2, w2, 1, 1, 3, 3, 5, 5, 7, 7);
+    const Float8 twiceIm2 = 2.0f * im2;
+    const Float8 re3 = re1 - twiceIm2 * im1;
+    const Float8 im3 = twiceIm2 * re1 - im1;
+    const Float8 signs = simd::Pairs<Float8>(-1.0f, 1.0f);
+    const BlockTurns<Float8> turns{{re1, im1 * signs}, {re2, im2 * signs}, {re3, im3 * signs}};
+    const Float8 a = Load<Float8>(p);      // legs 0..3 of the first pair's even block
+    const Float8 b = Load<Float8>(p + 8);  // ... of its odd block
+    const Float8 c = Load<Float8>(p + 16); // ... of the second pair's even block
+    const Float8 d = Load<Float8>(p + 24); // ... of its odd block
+    // Complex values as 64-bit units: a 4 x 4 transpose.
+    const Float8 ab02 = __builtin_shufflevector(a, b, 0, 1, 8, 9, 4, 5, 12, 13);
+    const Float8 ab13 = __builtin_shufflevector(a, b, 2, 3, 10, 11, 6, 7, 14, 15);
+    const Float8 cd02 = __builtin_shufflevector(c, d, 0, 1, 8, 9, 4, 5, 12, 13);
+    const Float8 cd13 = __builtin_shufflevector(c, d, 2, 3, 10, 11, 6, 7, 14, 15);
+    Float8 leg0 = __builtin_shufflevector(ab02, cd02, 0, 1, 2, 3, 8, 9, 10, 11);
+    Float8 leg2 = __builtin_shufflevector(ab02, cd02, 4, 5, 6, 7, 12, 13, 14, 15);
+    Float8 leg1 = __builtin_shufflevector(ab13, cd13, 0, 1, 2, 3, 8, 9, 10, 11);
+    Float8 leg3 = __builtin_shufflevector(ab13, cd13, 4, 5, 6, 7, 12, 13, 14, 15);
+    FourPoint(leg0, leg1, leg2, leg3, turns);
+    // And back: the same transpose.
+    const Float8 l01a = __builtin_shufflevector(leg0, leg1, 0, 1, 8, 9, 4, 5, 12, 13);
+    const Float8 l01b = __builtin_shufflevector(leg0, leg1, 2, 3, 10, 11, 6, 7, 14, 15);
+    const Float8 l23a = __builtin_shufflevector(leg2, leg3, 0, 1, 8, 9, 4, 5, 12, 13);
+    const Float8 l23b = __builtin_shufflevector(leg2, leg3, 2, 3, 10, 11, 6, 7, 14, 15);
+    Store(p, __builtin_shufflevector(l01a, l23a, 0, 1, 2, 3, 8, 9, 10, 11));
+    Store(p + 8, __builtin_shufflevector(l01b, l23b, 0, 1, 2, 3, 8, 9, 10, 11));
+    Store(p + 16, __builtin_shufflevector(l01a, l23a, 4, 5, 6, 7, 12, 13, 14, 15));
+    Store(p + 24, __builtin_shufflevector(l01b, l23b, 4, 5, 6, 7, 12, 13, 14, 15));
+}
+#endif
+
 // `count` floats from a, whose first block pair is pair number firstPair of the array.
+template <typename V>
 inline void FirstStage(int32_t count, float* a, const float* w, int32_t firstPair)
 {
-    for (int32_t q = firstPair, block = 0; block < count; ++q, block += 16) {
-        const BlockTwiddles even = EvenBlockTwiddles(w, q);
-        const BlockTwiddles odd = OddBlockTwiddles(w, q);
-        const Twiddle w1[2] = {even.w1, odd.w1};
-        const Twiddle w2[2] = {even.w2, odd.w2};
-        const Twiddle w3[2] = {even.w3, odd.w3};
-        const BlockTurns<Float4> turns{simd::TurnEach<Float4>(w1), simd::TurnEach<Float4>(w2),
-                                       simd::TurnEach<Float4>(w3)};
-        float* p = a + block;
-        const Float4 even01 = Load<Float4>(p);
-        const Float4 even23 = Load<Float4>(p + 4);
-        const Float4 odd01 = Load<Float4>(p + 8);
-        const Float4 odd23 = Load<Float4>(p + 12);
-        Float4 leg0 = __builtin_shufflevector(even01, odd01, 0, 1, 4, 5);
-        Float4 leg1 = __builtin_shufflevector(even01, odd01, 2, 3, 6, 7);
-        Float4 leg2 = __builtin_shufflevector(even23, odd23, 0, 1, 4, 5);
-        Float4 leg3 = __builtin_shufflevector(even23, odd23, 2, 3, 6, 7);
-        FourPoint(leg0, leg1, leg2, leg3, turns);
-        Store(p, __builtin_shufflevector(leg0, leg1, 0, 1, 4, 5));
-        Store(p + 4, __builtin_shufflevector(leg2, leg3, 0, 1, 4, 5));
-        Store(p + 8, __builtin_shufflevector(leg0, leg1, 2, 3, 6, 7));
-        Store(p + 12, __builtin_shufflevector(leg2, leg3, 2, 3, 6, 7));
+    int32_t block = 0;
+    int32_t q = firstPair;
+#ifdef __AVX2__
+    if constexpr (simd::kFloats<V> == 8) {
+        for (; block + 32 <= count; block += 32, q += 2)
+            FirstStageTwoPairs(a + block, w, q);
     }
+#endif
+    for (; block < count; block += 16, ++q)
+        FirstStagePair(a + block, w, q);
 }
 
 // A middle stage of span l floats (a multiple of 8) over `count` floats from a: blocks of
@@ -175,7 +236,7 @@ template <typename V> void ComplexStagesOf(int32_t n, float* data, const float* 
     const int32_t chunk = n < kChunkFloats ? n : kChunkFloats;
     int32_t l = 8;
     for (int32_t start = 0; start < n; start += chunk) {
-        FirstStage(chunk, data + start, twiddles, start / 16);
+        FirstStage<V>(chunk, data + start, twiddles, start / 16);
         for (l = 8; 4 * l < n && 8 * l <= chunk; l *= 4)
             RadixFourStage<V>(chunk, l, data + start, twiddles, start / (8 * l));
     }
