@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 #include <utility>
 
 namespace korvex {
@@ -198,28 +197,76 @@ void BitReversedCopy(int32_t pairs, const int32_t* offsets, const float* input, 
                        });
 }
 
-// The row is windowed into a small buffer that stays in registers or the level-1 cache and
-// scattered from there: the windowed signal never passes through memory as a whole.
+namespace {
+
+typedef float Quad __attribute__((vector_size(16)));
+typedef uint64_t TwoValues __attribute__((vector_size(16)));
+
+// A whole tile's row of 8 values (16 floats) windowed in four vectors by `windowed(x, i)`
+// (x the vector of floats 4i .. 4i+3 of the row) and stored value by value from them.
+template <typename Windowed>
+inline void CopyWindowedRow(const float* row, int32_t columnBase, const int32_t* columns,
+                            float* output, Windowed windowed)
+{
+    for (int32_t i = 0; i < 4; ++i) {
+        Quad x;
+        std::memcpy(&x, row + 4 * i, sizeof x);
+        const auto values = reinterpret_cast<TwoValues>(windowed(x, 4 * i));
+        const uint64_t first = values[0];
+        const uint64_t second = values[1];
+        std::memcpy(output + columnBase + columns[2 * i], &first, sizeof first);
+        std::memcpy(output + columnBase + columns[2 * i + 1], &second, sizeof second);
+    }
+}
+
+Quad QuadAt(const float* values)
+{
+    Quad q;
+    std::memcpy(&q, values, sizeof q);
+    return q;
+}
+
+} // namespace
+
+// Each sample is windowed on its way: a row of a whole tile in vector registers, the rows of
+// the small tiles of short transforms through a buffer.
 void WindowedBitReversedCopy(int32_t pairs, const int32_t* offsets, const WindowApplication& window,
                              const float* input, float* output)
 {
-    if (pairs < 4) {
-        window.apply(input, 0, 2 * pairs, output);
+    if (pairs < 64) {
+        if (pairs < 4) {
+            window.apply(input, 0, 2 * pairs, output);
+            return;
+        }
+        ForEachReversedRow(pairs, offsets,
+                           [&window, input, output](int32_t rowStart, int32_t columnBase,
+                                                    const int32_t* columns, int32_t length) {
+                               float row[16];
+                               window.apply(input, rowStart, 2 * length, row);
+                               ScatterRow(row, columnBase, columns, length, output);
+                           });
         return;
     }
-    ForEachReversedRow(pairs, offsets,
-                       [&window, input, output](int32_t rowStart, int32_t columnBase,
-                                                const int32_t* columns, int32_t length) {
-                           constexpr int32_t kFullRow = 16; // a row of a whole tile
-                           float row[kFullRow];
-                           if (2 * length == kFullRow)
-                               WindowApplication::ApplyWindowTo(
-                                   window, input, rowStart,
-                                   std::integral_constant<int32_t, kFullRow>(), row);
-                           else
-                               window.apply(input, rowStart, 2 * length, row);
-                           ScatterRow(row, columnBase, columns, length, output);
-                       });
+    // From 64 values on every tile is whole: rows of 8 values.
+    const auto forEachRow = [&](auto windowed) {
+        ForEachReversedRow(
+            pairs, offsets,
+            [&](int32_t rowStart, int32_t columnBase, const int32_t* columns, int32_t) {
+                CopyWindowedRow(input + rowStart, columnBase, columns, output,
+                                [&](Quad x, int32_t at) { return windowed(x, rowStart + at); });
+            });
+    };
+    if (window.sincs) {
+        forEachRow([&window](Quad x, int32_t at) {
+            return window.flatTop(x, QuadAt(window.weights + at), QuadAt(window.sincs + at));
+        });
+    } else if (window.weights) {
+        forEachRow([&window](Quad x, int32_t at) {
+            return window.weighted(x, QuadAt(window.weights + at));
+        });
+    } else {
+        forEachRow([&window](Quad x, int32_t) { return window.rectangular(x); });
+    }
 }
 
 } // namespace korvex

@@ -105,6 +105,24 @@ void ComputeWindowFactors(WindowShape shape, int32_t n, int32_t begin, int32_t c
     }
 }
 
+void WindowApplication::apply(const float* input, int32_t begin, int32_t count, float* output) const
+{
+    const float* in = input + begin;
+    if (sincs) {
+        const float* w = weights + begin;
+        const float* s = sincs + begin;
+        for (int32_t i = 0; i < count; ++i)
+            output[i] = flatTop(in[i], w[i], s[i]);
+    } else if (weights) {
+        const float* w = weights + begin;
+        for (int32_t i = 0; i < count; ++i)
+            output[i] = weighted(in[i], w[i]);
+    } else {
+        for (int32_t i = 0; i < count; ++i)
+            output[i] = rectangular(in[i]);
+    }
+}
+
 void ApplyWindow(WindowShape shape, int32_t n, const float* input, float offset, float scale,
                  float* output)
 {

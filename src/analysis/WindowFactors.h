@@ -46,34 +46,15 @@ struct WindowApplication
 
     // output[i] for sample begin + i, i < count: input[begin + i] with the factors of that
     // sample. output may be input + begin.
-    void apply(const float* input, int32_t begin, int32_t count, float* output) const
-    {
-        ApplyWindowTo(*this, input, begin, count, output);
-    }
+    void apply(const float* input, int32_t begin, int32_t count, float* output) const;
 
-    // The same, inline, for callers whose count is a compile-time constant
-    // (std::integral_constant): the loops then run unrolled in vector registers.
-    template <typename Count>
-    static void ApplyWindowTo(const WindowApplication& window, const float* input, int32_t begin,
-                              Count count, float* output)
+    // The formulas for one value or a vector of values (T = float or a GCC vector type).
+    template <typename T> T weighted(T x, T weight) const { return (x - offset) * weight * scale; }
+    template <typename T> T flatTop(T x, T hamming, T sinc) const
     {
-        const float* in = input + begin;
-        const float offset = window.offset;
-        const float scale = window.scale;
-        if (window.sincs) {
-            const float* w = window.weights + begin;
-            const float* s = window.sincs + begin;
-            for (int32_t i = 0; i < count; ++i)
-                output[i] = s[i] * (w[i] * (in[i] - offset)) * scale;
-        } else if (window.weights) {
-            const float* w = window.weights + begin;
-            for (int32_t i = 0; i < count; ++i)
-                output[i] = (in[i] - offset) * w[i] * scale;
-        } else {
-            for (int32_t i = 0; i < count; ++i)
-                output[i] = in[i] - offset;
-        }
+        return sinc * (hamming * (x - offset)) * scale;
     }
+    template <typename T> T rectangular(T x) const { return x - offset; }
 };
 
 // Applies a window of n samples to input: output[i] = the WindowApplication formula for
