@@ -79,7 +79,7 @@ TEST(DataSetOperations, CodeDeviationAndTruncatedMean)
 // The deviation is the double-precision sum of squared distances in sample order, whichever
 // way it is computed: small spreads (exact in integers), full-scale swings and int32 extremes,
 // where the order of the additions decides the last bits.
-TEST(DataSetOperations, CodeDeviationIsTheSumInSampleOrder)
+TEST(DataSetOperations, CodeDeviationIsTheSumInSampleOrderWithOrWithoutTheConversion)
 {
     struct Spread
     {
@@ -108,11 +108,26 @@ TEST(DataSetOperations, CodeDeviationIsTheSumInSampleOrder)
             const auto distance = static_cast<double>(int64_t{data.codes[i]} - expectedMean);
             squares += distance * distance;
         }
+        const float expected = static_cast<float>(std::sqrt(squares / spread.count));
         int32_t mean = 0;
-        const float deviation = CodeDeviation(data, mean);
+        EXPECT_EQ(CodeDeviation(data, mean), expected) << spread.halfWidth;
         EXPECT_EQ(mean, expectedMean) << spread.halfWidth;
-        EXPECT_EQ(deviation, static_cast<float>(std::sqrt(squares / spread.count)))
+
+        // With the conversion: the same deviation and mean, and the volts, extremes and mean
+        // of ConvertToVolts alone.
+        TMeasureState alone;
+        alone.data.ad_dnum = spread.count;
+        std::copy(data.codes, data.codes + spread.count, alone.data.codes);
+        ConvertToVolts(alone.data, AdUnitSettings{});
+        mean = 0;
+        EXPECT_EQ(ConvertToVoltsWithDeviation(data, AdUnitSettings{}, mean), expected)
             << spread.halfWidth;
+        EXPECT_EQ(mean, expectedMean) << spread.halfWidth;
+        EXPECT_EQ(std::memcmp(data.volts, alone.data.volts, sizeof(float) * spread.count), 0);
+        EXPECT_EQ(data.voltMean, alone.data.voltMean);
+        EXPECT_EQ(data.voltMax, alone.data.voltMax);
+        EXPECT_EQ(data.voltMin, alone.data.voltMin);
+        EXPECT_EQ(data.deltaF, alone.data.deltaF);
     }
 }
 

@@ -29,7 +29,7 @@ bool LoadDataSet(const QString& path, LoadTarget target, TMeasureState& state, c
         state.refFileOfData = path;
         state.refAdSettings = unit;
         ConvertToVolts(set, state.refAdSettings);
-        RunSpectrumAnalysis(fft, state.settings, state.scratch(), set);
+        RunSpectrumAnalysisWithMean(fft, state.settings, state.scratch(), set, set.voltMean);
         return true;
     }
 
@@ -52,10 +52,11 @@ bool LoadDataSet(const QString& path, LoadTarget target, TMeasureState& state, c
         state.autoSave.DataFileNameBytes = autoSave.DataFileNameBytes;
     }
     state.dataFileOfData = path;
-    ConvertToVolts(set, state.adSettings);
-    RunSpectrumAnalysis(fft, state.settings, state.scratch(), set);
+    state.codeStdDev = ConvertToVoltsWithDeviation(set, state.adSettings, state.meanCode);
+    // The conversion's mean of the volts is the analysis pass's mean: the same double sum in
+    // sample order, divided by the same count.
+    RunSpectrumAnalysisWithMean(fft, state.settings, state.scratch(), set, set.voltMean);
     state.rmsVolts = SpectrumRms(set.spectrum, set.ad_dnum / 2);
-    state.codeStdDev = CodeDeviation(set, state.meanCode);
     return true;
 }
 

@@ -10,38 +10,12 @@
 
 namespace korvex {
 
-void ConvertToVolts(TMeasureData& set, const AdUnitSettings& unit)
-{
-    const int32_t count = set.ad_dnum;
-    float maximum = -10.0f;
-    float minimum = 10.0f;
-    // The sum is kept in double precision: summed in single precision, 65536 equal volts
-    // already drift from their own value, and that false mean would show up as a spectrum.
-    double sum = 0.0;
-    for (int32_t i = 0; i < count; ++i) {
-        const float volts =
-            static_cast<float>(OffsetFromMidScale(set.codes[i])) * kCodeToVoltFactor;
-        set.volts[i] = volts;
-        sum += static_cast<double>(volts);
-        if (volts > maximum)
-            maximum = volts;
-        if (volts < minimum)
-            minimum = volts;
-    }
-    set.voltMax = maximum;
-    set.voltMin = minimum;
-    set.voltMean = count > 0 ? static_cast<float>(sum / count) : 0.0f;
-    set.deltaF = FrequencyStep(unit, count);
-    set.voltsPerCode = kConverterVoltsPerCode;
-}
-
-float FrequencyStep(const AdUnitSettings& unit, int32_t count)
-{
-    const float period = RatePeriod(unit.spsSel, unit.sinc3);
-    return count > 0 && period > 0.0f ? 1000.0f / (period * static_cast<float>(count)) : 0.0f;
-}
-
 namespace {
+
+float VoltsOf(int32_t code)
+{
+    return static_cast<float>(OffsetFromMidScale(code)) * kCodeToVoltFactor;
+}
 
 // The sum of the codes, exact in 64 bits for any count of int32 codes below 2^32, in any
 // order, and their extremes.
@@ -63,33 +37,106 @@ CodeSummary SummariseCodes(const int32_t* codes, int32_t count)
     return summary;
 }
 
-// Sum of the squared distances from meanCode, as the double-precision sum in sample order
-// gives it. While every partial sum is an integer below 2^53 each of those additions is
-// exact, so the sum is the exact integer sum, which 64-bit integers can take in any order.
-// The bound count·largest² (taken with a margin for its own rounding) decides it; larger
-// distances, as a full-scale signal has, are summed in order.
-double SquaredDistanceSum(const int32_t* codes, int32_t count, int32_t meanCode,
-                          const CodeSummary& summary)
+// The mean of up to 2^19 codes of 32 bits from their exact sum, truncated: a constant input
+// has its own code as mean. The mean of int32 codes always fits an int32.
+int32_t TruncatedMean(const CodeSummary& summary, int32_t count)
+{
+    return static_cast<int32_t>(static_cast<double>(summary.sum) / count);
+}
+
+double SquaredDistance(int32_t code, int32_t meanCode)
+{
+    // A distance from the mean may not fit an int32, so it is taken in 64 bits.
+    const auto distance = static_cast<double>(int64_t{code} - meanCode);
+    return distance * distance;
+}
+
+// Whether the double-precision sum of the squared distances in sample order is exact: while
+// every partial sum is an integer below 2^53 each addition is exact, and 64-bit integers can
+// take the sum in any order. The bound count·largest² (taken with a margin for its own
+// rounding) decides it; a full-scale signal's distances are too large.
+bool SquaresSumExactly(const CodeSummary& summary, int32_t count, int32_t meanCode)
 {
     const auto largest = static_cast<double>(
         std::max(int64_t{summary.max} - meanCode, int64_t{meanCode} - summary.min));
-    if (largest * largest * count < 0x1p52) {
-        int64_t squares = 0;
-        for (int32_t i = 0; i < count; ++i) {
-            const int64_t distance = int64_t{codes[i]} - meanCode;
-            squares += distance * distance;
-        }
-        return static_cast<double>(squares);
-    }
-    double squares = 0.0;
+    return largest * largest * count < 0x1p52;
+}
+
+double ExactSquaredDistanceSum(const int32_t* codes, int32_t count, int32_t meanCode)
+{
+    int64_t squares = 0;
     for (int32_t i = 0; i < count; ++i) {
-        const auto distance = static_cast<double>(int64_t{codes[i]} - meanCode);
+        const int64_t distance = int64_t{codes[i]} - meanCode;
         squares += distance * distance;
     }
+    return static_cast<double>(squares);
+}
+
+double OrderedSquaredDistanceSum(const int32_t* codes, int32_t count, int32_t meanCode)
+{
+    double squares = 0.0;
+    for (int32_t i = 0; i < count; ++i)
+        squares += SquaredDistance(codes[i], meanCode);
     return squares;
 }
 
+float DeviationOf(double squares, int32_t count)
+{
+    return static_cast<float>(std::sqrt(squares / count));
+}
+
+// The volts of the codes with their sum in double precision, in sample order: summed in
+// single precision, 65536 equal volts already drift from their own value, and that false
+// mean would show up as a spectrum. With `meanCode` also the squared distances' sum in sample
+// order: the two chains of additions are independent and run side by side.
+struct Conversion
+{
+    double voltsSum = 0.0;
+    float maximum = -10.0f;
+    float minimum = 10.0f;
+    double squares = 0.0;
+};
+
+template <bool kWithSquares>
+Conversion ConvertCodes(const int32_t* codes, int32_t count, float* volts, int32_t meanCode)
+{
+    Conversion c;
+    for (int32_t i = 0; i < count; ++i) {
+        const float v = VoltsOf(codes[i]);
+        volts[i] = v;
+        c.voltsSum += static_cast<double>(v);
+        if (v > c.maximum)
+            c.maximum = v;
+        if (v < c.minimum)
+            c.minimum = v;
+        if constexpr (kWithSquares)
+            c.squares += SquaredDistance(codes[i], meanCode);
+    }
+    return c;
+}
+
+void StoreConversion(TMeasureData& set, const AdUnitSettings& unit, const Conversion& c)
+{
+    const int32_t count = set.ad_dnum;
+    set.voltMax = c.maximum;
+    set.voltMin = c.minimum;
+    set.voltMean = count > 0 ? static_cast<float>(c.voltsSum / count) : 0.0f;
+    set.deltaF = FrequencyStep(unit, count);
+    set.voltsPerCode = kConverterVoltsPerCode;
+}
+
 } // namespace
+
+void ConvertToVolts(TMeasureData& set, const AdUnitSettings& unit)
+{
+    StoreConversion(set, unit, ConvertCodes<false>(set.codes, set.ad_dnum, set.volts, 0));
+}
+
+float FrequencyStep(const AdUnitSettings& unit, int32_t count)
+{
+    const float period = RatePeriod(unit.spsSel, unit.sinc3);
+    return count > 0 && period > 0.0f ? 1000.0f / (period * static_cast<float>(count)) : 0.0f;
+}
 
 float CodeDeviation(const TMeasureData& set, int32_t& meanCode)
 {
@@ -98,13 +145,31 @@ float CodeDeviation(const TMeasureData& set, int32_t& meanCode)
         meanCode = 0;
         return 0.0f;
     }
-    // The sum of up to 2^19 codes of 32 bits is exact in a double, so a constant input has its
-    // own code as mean and a deviation of 0. The mean of int32 codes always fits an int32; a
-    // distance from it may not, so it is taken in 64 bits.
     const CodeSummary summary = SummariseCodes(set.codes, count);
-    meanCode = static_cast<int32_t>(static_cast<double>(summary.sum) / count);
-    return static_cast<float>(
-        std::sqrt(SquaredDistanceSum(set.codes, count, meanCode, summary) / count));
+    meanCode = TruncatedMean(summary, count);
+    return DeviationOf(SquaresSumExactly(summary, count, meanCode)
+                           ? ExactSquaredDistanceSum(set.codes, count, meanCode)
+                           : OrderedSquaredDistanceSum(set.codes, count, meanCode),
+                       count);
+}
+
+float ConvertToVoltsWithDeviation(TMeasureData& set, const AdUnitSettings& unit, int32_t& meanCode)
+{
+    const int32_t count = set.ad_dnum;
+    if (count <= 0) {
+        ConvertToVolts(set, unit);
+        meanCode = 0;
+        return 0.0f;
+    }
+    const CodeSummary summary = SummariseCodes(set.codes, count);
+    meanCode = TruncatedMean(summary, count);
+    if (SquaresSumExactly(summary, count, meanCode)) {
+        StoreConversion(set, unit, ConvertCodes<false>(set.codes, count, set.volts, 0));
+        return DeviationOf(ExactSquaredDistanceSum(set.codes, count, meanCode), count);
+    }
+    const Conversion c = ConvertCodes<true>(set.codes, count, set.volts, meanCode);
+    StoreConversion(set, unit, c);
+    return DeviationOf(c.squares, count);
 }
 
 int32_t RecordsPerPoll(int32_t spsSel)

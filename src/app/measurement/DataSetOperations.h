@@ -24,6 +24,10 @@ float FrequencyStep(const AdUnitSettings& unit, int32_t count);
 // 0 (and a mean of 0) for an empty set.
 float CodeDeviation(const TMeasureData& set, int32_t& meanCode);
 
+// ConvertToVolts and CodeDeviation of the same set in one pass over the codes where the
+// deviation needs one, with exactly their results; answers the deviation.
+float ConvertToVoltsWithDeviation(TMeasureData& set, const AdUnitSettings& unit, int32_t& meanCode);
+
 // Sample records taken per poll at a rate index: more at the fast rates, so a poll keeps up.
 int32_t RecordsPerPoll(int32_t spsSel);
 

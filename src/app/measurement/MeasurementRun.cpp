@@ -173,7 +173,7 @@ void MeasurementRun::finish()
         return;
     }
 
-    ConvertToVolts(data, m_state.adSettings);
+    m_state.codeStdDev = ConvertToVoltsWithDeviation(data, m_state.adSettings, m_state.meanCode);
     // The conversion's mean of the volts is the analysis pass's mean: the same double sum in
     // sample order, divided by the same count.
     RunSpectrumAnalysisWithMean(m_fft, m_state.settings, m_state.scratch(), data, data.voltMean);
@@ -181,7 +181,6 @@ void MeasurementRun::finish()
     m_view.showPeakReadout();
     m_state.rmsVolts = SpectrumRms(data.spectrum, data.ad_dnum / 2);
     m_view.showRmsReadout();
-    m_state.codeStdDev = CodeDeviation(data, m_state.meanCode);
     automaticSave();
     m_view.showTitle();
     ShowResolutionText();
