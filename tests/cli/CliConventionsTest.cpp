@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // korvex-cli as scripts use it: "-" for standard input and output, "--", short usage errors,
 // output that fails, JSON numbers and the reasons for refused files.
+#include "CliProcess.h"
 #include "cli/Console.h"
 #include "core/JsonNumber.h"
 #include "support/TempFolder.h"
@@ -22,12 +23,7 @@
 namespace korvex {
 namespace {
 
-struct CliOutcome
-{
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
+using CliOutcome = test::CliRun;
 
 class CliConventions : public ::testing::Test
 {
@@ -37,24 +33,13 @@ protected:
     CliOutcome run(const QStringList& arguments, const QByteArray& input = {},
                    const QString& output = {}) const
     {
-        QProcess process;
-        process.setWorkingDirectory(folder.root());
+        test::CliRunOptions options;
+        options.input = input;
+        options.workingDirectory = folder.root();
+        options.outputFile = output;
         // Qt's own warning about a missing runtime folder is no part of the tool's output.
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_RUNTIME_DIR", runtime.path());
-        process.setProcessEnvironment(environment);
-        if (!output.isEmpty())
-            process.setStandardOutputFile(output);
-        process.start(QStringLiteral(KORVEX_CLI), arguments);
-        process.write(input);
-        process.closeWriteChannel();
-        CliOutcome result;
-        if (!process.waitForFinished(120000))
-            return result;
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.out = process.readAllStandardOutput();
-        result.err = QString::fromUtf8(process.readAllStandardError());
-        return result;
+        options.environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        return test::RunKorvexCli(arguments, options);
     }
 
     QString path(const char* name) const { return folder.path(QString::fromUtf8(name)); }
@@ -78,7 +63,7 @@ TEST_F(CliConventions, ADashReadsStandardInputAndWritesStandardOutput)
     ASSERT_EQ(fromFile.exitCode, 0) << fromFile.err.toStdString();
     const CliOutcome fromInput = run({"analyse", "-", "--metrics"}, folder.read("x.DTA"));
     ASSERT_EQ(fromInput.exitCode, 0) << fromInput.err.toStdString();
-    EXPECT_EQ(fromInput.out, fromFile.out);
+    EXPECT_EQ(fromInput.outBytes, fromFile.outBytes);
 
     // The table on standard output is the one the file gets, apart from the name it records.
     ASSERT_EQ(run({"analyse", "x.DTA", "--fft", "x.FFT"}).exitCode, 0);
@@ -86,15 +71,15 @@ TEST_F(CliConventions, ADashReadsStandardInputAndWritesStandardOutput)
     ASSERT_EQ(table.exitCode, 0) << table.err.toStdString();
     QByteArray file = folder.read("x.FFT");
     file.replace("DataFileName:x.FFT\r\n", "DataFileName:-\r\n");
-    EXPECT_TRUE(table.out.startsWith("DataFile:Korvex_FFT\r\n"));
-    EXPECT_EQ(table.out, file);
+    EXPECT_TRUE(table.outBytes.startsWith("DataFile:Korvex_FFT\r\n"));
+    EXPECT_EQ(table.outBytes, file);
 
     const QByteArray settings =
         "Korvexini\r\nA:\r\nspsSel:3\r\nAEND:\r\nF:\r\nFEND:\r\nG:\r\nGEND:\r\n";
     folder.write("s.prf", settings);
     const CliOutcome checked = run({"check-settings", "-"}, settings);
     EXPECT_EQ(checked.exitCode, 0) << checked.err.toStdString();
-    EXPECT_EQ(checked.out, run({"check-settings", "s.prf"}).out);
+    EXPECT_EQ(checked.outBytes, run({"check-settings", "s.prf"}).outBytes);
 
     // A refused standard input is named as such.
     const CliOutcome refused = run({"analyse", "-"}, "DataFile:Korvex\r\n");
@@ -108,7 +93,7 @@ TEST_F(CliConventions, TwoDashesEndTheSwitches)
     ASSERT_TRUE(QFile::copy(path("x.DTA"), path("-x.DTA")));
     const CliOutcome run1 = run({"analyse", "--json", "--", "-x.DTA"});
     EXPECT_EQ(run1.exitCode, 0) << run1.err.toStdString();
-    EXPECT_EQ(run1.out, run({"analyse", "x.DTA", "--json"}).out);
+    EXPECT_EQ(run1.outBytes, run({"analyse", "x.DTA", "--json"}).outBytes);
     EXPECT_EQ(run({"analyse", "-x.DTA"}).exitCode, 2);
     // After "--" even "--help" is a file name.
     const CliOutcome help = run({"analyse", "--", "--help"});
@@ -145,7 +130,7 @@ TEST_F(CliConventions, AUsageErrorIsOneLineAndAHintWithExitTwo)
         const std::string name = c.arguments.join(' ').toStdString();
         const CliOutcome refused = run(c.arguments);
         EXPECT_EQ(refused.exitCode, 2) << name;
-        EXPECT_TRUE(refused.out.isEmpty()) << name;
+        EXPECT_TRUE(refused.outBytes.isEmpty()) << name;
         const QStringList lines = refused.err.split('\n');
         ASSERT_EQ(lines.size(), 3) << name << ": " << refused.err.toStdString();
         EXPECT_TRUE(lines[0].startsWith("korvex-cli: ")) << name;
@@ -182,7 +167,7 @@ TEST_F(CliConventions, OutputThatCannotBeWrittenFailsTheRun)
     for (const char* json : {"--json", "--metrics"}) {
         const CliOutcome failed = run({"analyse", "x.DTA", json, "--fft", path("missing/x.FFT")});
         EXPECT_EQ(failed.exitCode, 1) << json;
-        EXPECT_TRUE(failed.out.isEmpty()) << json << ": " << failed.out.toStdString();
+        EXPECT_TRUE(failed.outBytes.isEmpty()) << json << ": " << failed.outBytes.toStdString();
         EXPECT_TRUE(failed.err.contains("FFTデータ保存できませんでした")) << json;
     }
 }
@@ -192,13 +177,14 @@ TEST_F(CliConventions, JsonHasItsSchemaVersionShortestNumbersAndANumericResoluti
     measure("x.DTA");
     const CliOutcome analysed = run({"analyse", "x.DTA", "--json", "--metrics"});
     ASSERT_EQ(analysed.exitCode, 0) << analysed.err.toStdString();
-    const QJsonObject json = QJsonDocument::fromJson(analysed.out).object();
+    const QJsonObject json = QJsonDocument::fromJson(analysed.outBytes).object();
     EXPECT_EQ(json.value("schema_version"), 1);
     const QJsonObject readouts = json.value("readouts").toObject();
     // The line width held in a float: its own shortest digits, not the 7.629394054412842 of
     // the double it widens to.
-    EXPECT_TRUE(analysed.out.contains("\"line_width_hz\": 7.629394,")) << analysed.out.data();
-    EXPECT_FALSE(analysed.out.contains("7.6293940")) << analysed.out.data();
+    EXPECT_TRUE(analysed.outBytes.contains("\"line_width_hz\": 7.629394,"))
+        << analysed.outBytes.data();
+    EXPECT_FALSE(analysed.outBytes.contains("7.6293940")) << analysed.outBytes.data();
     EXPECT_EQ(readouts.value("resolution_hz").toDouble(), 7.629394);
     EXPECT_EQ(readouts.value("window_function"), "hanning");
     EXPECT_EQ(readouts.value("window_corrected"), false);

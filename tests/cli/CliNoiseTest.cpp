@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "CliProcess.h"
 #include "support/TempFolder.h"
 
 #include "core/MeasureData.h"
@@ -8,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -19,24 +19,11 @@
 namespace korvex {
 namespace {
 
-struct NoiseRun
-{
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
+using NoiseRun = test::CliRun;
 
 NoiseRun runNoise(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(KORVEX_CLI), QStringList{QStringLiteral("noise")} + arguments);
-    NoiseRun run;
-    if (!process.waitForFinished(120000))
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return test::RunKorvexCli(QStringList{QStringLiteral("noise")} + arguments);
 }
 
 // A recording of 0.1 V, 20 µV of Gaussian noise and a ramp, in the unit's runs of 262144
@@ -76,7 +63,7 @@ TEST(CliNoiseTest, AnHourOfRecordingGivesTheFiguresUnderTheirNames)
                   QStringLiteral("--band"), QStringLiteral("1:100"), QStringLiteral("--trend"),
                   QStringLiteral("60"), QStringLiteral("--histogram"), histogram});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const QJsonObject json = QJsonDocument::fromJson(run.out).object();
+    const QJsonObject json = QJsonDocument::fromJson(run.outBytes).object();
     EXPECT_EQ(json.value("schema_version").toInt(), 1);
     for (const char* key :
          {"code_mean", "code_noise_rms", "code_noise_pp", "effective_resolution_bits",
@@ -125,16 +112,16 @@ TEST(CliNoiseTest, ShortRecordingGivesNullsAndTheTextSaysSo)
     const NoiseRun json =
         runNoise({recording, QStringLiteral("--json"), QStringLiteral("--allan")});
     ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
-    const QJsonObject object = QJsonDocument::fromJson(json.out).object();
+    const QJsonObject object = QJsonDocument::fromJson(json.outBytes).object();
     EXPECT_TRUE(object.value("noise_pp_0p1_10hz_v").isNull());
     EXPECT_TRUE(object.value("corner_1f_hz").isNull());
     EXPECT_TRUE(object.value("code_noise_rms").isDouble());
     EXPECT_EQ(object.value("allan").toArray().size(), 4); // m = 1, 2, 4, 8
-    EXPECT_FALSE(json.out.contains("nan"));
+    EXPECT_FALSE(json.outBytes.contains("nan"));
 
     const NoiseRun text = runNoise({recording});
     ASSERT_EQ(text.exitCode, 0);
-    EXPECT_TRUE(QString::fromUtf8(text.out).contains(QStringLiteral("0.1-10 Hz ノイズ: －")));
+    EXPECT_TRUE(QString::fromUtf8(text.outBytes).contains(QStringLiteral("0.1-10 Hz ノイズ: －")));
 }
 
 TEST(CliNoiseTest, BadArgumentsAndFilesAreRefusedClearly)
@@ -157,7 +144,7 @@ TEST(CliNoiseTest, BadArgumentsAndFilesAreRefusedClearly)
         const NoiseRun run = runNoise(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.message;
         EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
-        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.outBytes.isEmpty());
     }
 }
 

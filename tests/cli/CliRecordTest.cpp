@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "CliProcess.h"
 #include "support/TempFolder.h"
 
 #include "recording/InputFiles.h"
@@ -20,24 +21,11 @@
 namespace korvex {
 namespace {
 
-struct CliOutcome
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using CliOutcome = test::CliRun;
 
 CliOutcome cli(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(KORVEX_CLI), arguments);
-    CliOutcome run;
-    if (!process.waitForFinished(120000))
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return test::RunKorvexCli(arguments);
 }
 
 TEST(CliRecordTest, RecordsTheRampAndAnalysesAWindowOfTheFile)

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // korvex-cli spectrum: the module's numbers on a recording, the outputs, and bad input.
+#include "CliProcess.h"
 #include "recording/InputFiles.h"
 #include "recording/RecordingFileWriter.h"
 #include "spectrum/SpectrumExport.h"
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -20,24 +20,11 @@
 namespace korvex {
 namespace {
 
-struct CliRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using test::CliRun;
 
 CliRun runSpectrum(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral(KORVEX_CLI), QStringList{QStringLiteral("spectrum")} + arguments);
-    CliRun run;
-    if (!process.waitForFinished(120000))
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return test::RunKorvexCli(QStringList{QStringLiteral("spectrum")} + arguments);
 }
 
 // A Korvex FLAC recording of two runs of noise and a tone, as the recorder writes them.
