@@ -105,7 +105,7 @@ void CurveRenderer::drawSegments(QImage& image, const QPoint* vertices, int32_t 
 {
     if (count < 2 || image.isNull())
         return;
-    if (image.format() != QImage::Format_RGB32 || m_strategy != Strategy::ColumnRuns) {
+    if (!drawsColumnRuns(image)) {
         drawWithPainter(image, vertices, count, color, mode, penWidth);
         return;
     }
