@@ -19,55 +19,77 @@ DecibelConversion::DecibelConversion(const AnalysisSettings& settings, float zer
 {
 }
 
-DecibelConversion::Range DecibelConversion::range(const float* amplitudes, int32_t count) const
+namespace {
+
+// The levels of some amplitudes above a threshold that is never negative: their highest
+// (0 when none is above) and lowest, and whether any is not above it.
+struct Levels
 {
-    if (!m_absolute && !(m_zeroDbAmplitude > 0.0f))
-        return {m_floor, m_floor};
-    // The level is the amplitude, or its ratio to the 0-dB amplitude; one above the threshold
-    // (which is never negative) is positive and gets its own decibels, any other the floor.
-    const float divisor = m_absolute ? 1.0f : m_zeroDbAmplitude;
     float highest = 0.0f;
     float lowest = std::numeric_limits<float>::infinity();
-    bool anyFloor = false;
+    bool anyNotAbove = false;
+};
+
+// The level is the amplitude, or with kRelative its ratio to the divisor.
+template <bool kRelative>
+Levels LevelsAbove(const float* amplitudes, int32_t count, float divisor, float threshold)
+{
+    Levels levels;
     int32_t i = 0;
 #if defined(__SSE2__)
     if (count >= 4) {
-        const __m128 threshold = _mm_set1_ps(m_threshold);
+        const __m128 above = _mm_set1_ps(threshold);
         const __m128 by = _mm_set1_ps(divisor);
-        const __m128 infinity = _mm_set1_ps(lowest);
+        const __m128 infinity = _mm_set1_ps(levels.lowest);
         __m128 high = _mm_setzero_ps();
         __m128 low = infinity;
-        int floorLanes = 0;
+        int notAboveLanes = 0;
         for (; i + 4 <= count; i += 4) {
-            const __m128 level = _mm_div_ps(_mm_loadu_ps(amplitudes + i), by);
-            const __m128 above = _mm_cmpgt_ps(level, threshold);
-            const __m128 kept = _mm_and_ps(above, level);
+            __m128 level = _mm_loadu_ps(amplitudes + i);
+            if (kRelative)
+                level = _mm_div_ps(level, by);
+            const __m128 isAbove = _mm_cmpgt_ps(level, above);
+            const __m128 kept = _mm_and_ps(isAbove, level);
             high = _mm_max_ps(high, kept);
-            low = _mm_min_ps(low, _mm_or_ps(kept, _mm_andnot_ps(above, infinity)));
-            floorLanes |= _mm_movemask_ps(above) ^ 0xF;
+            low = _mm_min_ps(low, _mm_or_ps(kept, _mm_andnot_ps(isAbove, infinity)));
+            notAboveLanes |= _mm_movemask_ps(isAbove) ^ 0xF;
         }
         alignas(16) float highs[4];
         alignas(16) float lows[4];
         _mm_store_ps(highs, high);
         _mm_store_ps(lows, low);
-        highest = std::max({highs[0], highs[1], highs[2], highs[3]});
-        lowest = std::min({lows[0], lows[1], lows[2], lows[3]});
-        anyFloor = floorLanes != 0;
+        levels.highest = std::max({highs[0], highs[1], highs[2], highs[3]});
+        levels.lowest = std::min({lows[0], lows[1], lows[2], lows[3]});
+        levels.anyNotAbove = notAboveLanes != 0;
     }
 #endif
     for (; i < count; ++i) {
-        const float level = amplitudes[i] / divisor;
-        if (level > m_threshold) {
-            highest = std::max(highest, level);
-            lowest = std::min(lowest, level);
+        const float level = kRelative ? amplitudes[i] / divisor : amplitudes[i];
+        if (level > threshold) {
+            levels.highest = std::max(levels.highest, level);
+            levels.lowest = std::min(levels.lowest, level);
         } else {
-            anyFloor = true;
+            levels.anyNotAbove = true;
         }
     }
-    if (!(highest > 0.0f))
+    return levels;
+}
+
+} // namespace
+
+DecibelConversion::Range DecibelConversion::range(const float* amplitudes, int32_t count) const
+{
+    if (!m_absolute && !(m_zeroDbAmplitude > 0.0f))
         return {m_floor, m_floor};
-    Range range{decibelsOf(lowest), decibelsOf(highest)};
-    if (anyFloor) {
+    // A level above the threshold (which is never negative) is positive and gets decibels of
+    // its own, any other the floor.
+    const Levels levels =
+        m_absolute ? LevelsAbove<false>(amplitudes, count, 1.0f, m_threshold)
+                   : LevelsAbove<true>(amplitudes, count, m_zeroDbAmplitude, m_threshold);
+    if (!(levels.highest > 0.0f))
+        return {m_floor, m_floor};
+    Range range{decibelsOf(levels.lowest), decibelsOf(levels.highest)};
+    if (levels.anyNotAbove) {
         range.low = std::min(range.low, m_floor);
         range.high = std::max(range.high, m_floor);
     }

@@ -2,6 +2,7 @@
 #include "graphs/ValueExtremes.h"
 
 #include <algorithm>
+#include <limits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -46,34 +47,21 @@ FloatExtremes ExtremesOf(const float* values, int32_t count)
     return extremes;
 }
 
-IntExtremes ExtremesOf(const int32_t* values, int32_t count)
-{
-    IntExtremes extremes;
-    int32_t i = 0;
-#if defined(__SSE2__)
-    if (count >= 4) {
-        __m128i low = _mm_set1_epi32(extremes.low);
-        __m128i high = _mm_set1_epi32(extremes.high);
-        for (; i + 4 <= count; i += 4) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(values + i));
-            const __m128i below = _mm_cmplt_epi32(v, low);
-            low = _mm_or_si128(_mm_and_si128(below, v), _mm_andnot_si128(below, low));
-            const __m128i above = _mm_cmpgt_epi32(v, high);
-            high = _mm_or_si128(_mm_and_si128(above, v), _mm_andnot_si128(above, high));
-        }
-        alignas(16) int32_t lows[4];
-        alignas(16) int32_t highs[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(lows), low);
-        _mm_store_si128(reinterpret_cast<__m128i*>(highs), high);
-        extremes.low = std::min({lows[0], lows[1], lows[2], lows[3]});
-        extremes.high = std::max({highs[0], highs[1], highs[2], highs[3]});
-    }
+// Written for the vectoriser, which turns the two reductions into vector minima and maxima
+// (eight at a time where the processor has AVX2).
+#if defined(__x86_64__) || defined(__i386__)
+__attribute__((target_clones("avx2", "default")))
 #endif
-    for (; i < count; ++i) {
-        extremes.low = std::min(extremes.low, values[i]);
-        extremes.high = std::max(extremes.high, values[i]);
+IntExtremes
+ExtremesOf(const int32_t* values, int32_t count)
+{
+    int32_t low = std::numeric_limits<int32_t>::max();
+    int32_t high = std::numeric_limits<int32_t>::min();
+    for (int32_t i = 0; i < count; ++i) {
+        low = std::min(low, values[i]);
+        high = std::max(high, values[i]);
     }
-    return extremes;
+    return {low, high};
 }
 
 } // namespace korvex
