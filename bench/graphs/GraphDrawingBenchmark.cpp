@@ -94,11 +94,12 @@ enum class Graphs
     WaveformOnly,
 };
 
-void redraw(benchmark::State& state, Graphs graphs, bool logarithmic,
+void redraw(benchmark::State& state, Graphs graphs, bool logarithmic, bool relative,
             CurveRenderer::Strategy strategy)
 {
     Scene scene;
     scene.settings.fLogGraph = logarithmic ? 1 : 0; // reference masked, or XORed
+    scene.settings.fAbsoGraph = relative ? 0 : 1;   // dB relative to the largest line, or dBV
     CurveRenderer renderer(strategy);
     for (auto _ : state) {
         if (graphs != Graphs::WaveformOnly) {
@@ -146,13 +147,15 @@ void registerAll()
         const char* name;
         Graphs graphs;
         bool logarithmic;
+        bool relative;
     };
     const SceneKind scenes[] = {
-        {"both_log_mask", Graphs::Both, true},
-        {"both_linear_xor", Graphs::Both, false},
-        {"spectrum_log_mask", Graphs::SpectrumOnly, true},
-        {"spectrum_linear_xor", Graphs::SpectrumOnly, false},
-        {"waveform_mask", Graphs::WaveformOnly, true},
+        {"both_log_mask", Graphs::Both, true, false},
+        {"both_linear_xor", Graphs::Both, false, false},
+        {"spectrum_log_mask", Graphs::SpectrumOnly, true, false},
+        {"spectrum_linear_xor", Graphs::SpectrumOnly, false, false},
+        {"spectrum_log_relative", Graphs::SpectrumOnly, true, true},
+        {"waveform_mask", Graphs::WaveformOnly, true, false},
     };
     const std::pair<const char*, CurveRenderer::Strategy> strategies[] = {
         {"column_runs", CurveRenderer::Strategy::ColumnRuns},
@@ -164,7 +167,7 @@ void registerAll()
             benchmark::RegisterBenchmark(name.c_str(),
                                          [scene, strategy = strategy](benchmark::State& state) {
                                              redraw(state, scene.graphs, scene.logarithmic,
-                                                    strategy);
+                                                    scene.relative, strategy);
                                          })
                 ->Unit(benchmark::kMillisecond)
                 ->MinTime(0.2)
