@@ -92,6 +92,7 @@ private:
     void addSpan(int32_t x, int32_t top, int32_t bottom);
     void flush(const Run& run);
     void paintSpan(int32_t x, int32_t top, int32_t bottom);
+    void paintRow(int32_t y, int32_t left, int32_t right);
     void applyCoverage();
 
     Strategy m_strategy;
