@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Full redraws of the spectrum and waveform graphs with a reference overlay, 262144 samples,
 // at the default window size, drawn with the column-run rasteriser and, as the reference,
-// segment by segment with QPainter. Prints the median of each and the ratios.
+// segment by segment with QPainter. Prints the median of each beside the goal, and the ratios.
 #include "graphs/CurveRenderer.h"
 #include "graphs/SpectrumPlot.h"
 #include "graphs/WavePlot.h"
+#include "support/InterleavedRun.h"
 #include "support/MedianReporter.h"
 
 #include <QGuiApplication>
@@ -93,11 +94,12 @@ enum class Graphs
     WaveformOnly,
 };
 
-void redraw(benchmark::State& state, Graphs graphs, bool logarithmic,
+void redraw(benchmark::State& state, Graphs graphs, bool logarithmic, bool relative,
             CurveRenderer::Strategy strategy)
 {
     Scene scene;
     scene.settings.fLogGraph = logarithmic ? 1 : 0; // reference masked, or XORed
+    scene.settings.fAbsoGraph = relative ? 0 : 1;   // dB relative to the largest line, or dBV
     CurveRenderer renderer(strategy);
     for (auto _ : state) {
         if (graphs != Graphs::WaveformOnly) {
@@ -113,23 +115,28 @@ void redraw(benchmark::State& state, Graphs graphs, bool logarithmic,
     }
 }
 
-// Each column-run redraw against the same redraw with QPainter segment by segment.
-void printRatios(const bench::MedianReporter& reporter)
+// Every full redraw, one graph alone or both, is to take at most this long.
+constexpr double kRedrawGoalMs = 1.5;
+
+// Each column-run redraw beside the goal, and against the same redraw with QPainter segment
+// by segment where that ran too; real and CPU time.
+void printSummary(const bench::MedianReporter& reporter)
 {
     const std::string fast = "/column_runs";
     const std::string reference = "/qpainter_segments";
-    std::printf("\nMedian time, column runs against QPainter segment by segment:\n");
+    std::printf("\nFull redraw, %d samples, median of the repetitions in ms:\n", kSamples);
+    std::printf("  %-22s %8s %8s %6s %5s %12s %7s\n", "redraw", "real", "CPU", "goal", "met",
+                "QPainter CPU", "ratio");
     for (const auto& [name, byArgs] : reporter.medians()) {
         const size_t at = name.find(fast);
         if (at == std::string::npos)
             continue;
         const std::string base = name.substr(0, at);
-        const double time = reporter.median(name);
-        const double other = reporter.median(base + reference);
-        if (std::isnan(other))
-            continue;
-        std::printf("  %-26s %8.3f ms  vs %9.3f ms  ratio %6.1fx\n", base.c_str(), time, other,
-                    other / time);
+        const double cpu = reporter.cpuMedian(name);
+        const double other = reporter.cpuMedian(base + reference);
+        std::printf("  %-22s %8.3f %8.3f %6.2f %5s %12.3f %6.1fx\n",
+                    base.substr(base.find('/') + 1).c_str(), reporter.median(name), cpu,
+                    kRedrawGoalMs, cpu <= kRedrawGoalMs ? "yes" : "NO", other, other / cpu);
     }
 }
 
@@ -140,12 +147,15 @@ void registerAll()
         const char* name;
         Graphs graphs;
         bool logarithmic;
+        bool relative;
     };
     const SceneKind scenes[] = {
-        {"both_log_mask", Graphs::Both, true},
-        {"both_linear_xor", Graphs::Both, false},
-        {"spectrum_log_mask", Graphs::SpectrumOnly, true},
-        {"waveform_mask", Graphs::WaveformOnly, true},
+        {"both_log_mask", Graphs::Both, true, false},
+        {"both_linear_xor", Graphs::Both, false, false},
+        {"spectrum_log_mask", Graphs::SpectrumOnly, true, false},
+        {"spectrum_linear_xor", Graphs::SpectrumOnly, false, false},
+        {"spectrum_log_relative", Graphs::SpectrumOnly, true, true},
+        {"waveform_mask", Graphs::WaveformOnly, true, false},
     };
     const std::pair<const char*, CurveRenderer::Strategy> strategies[] = {
         {"column_runs", CurveRenderer::Strategy::ColumnRuns},
@@ -157,7 +167,7 @@ void registerAll()
             benchmark::RegisterBenchmark(name.c_str(),
                                          [scene, strategy = strategy](benchmark::State& state) {
                                              redraw(state, scene.graphs, scene.logarithmic,
-                                                    strategy);
+                                                    scene.relative, strategy);
                                          })
                 ->Unit(benchmark::kMillisecond)
                 ->MinTime(0.2)
@@ -175,11 +185,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     korvex::registerAll();
     korvex::bench::MedianReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    korvex::printRatios(reporter);
-    benchmark::Shutdown();
+    korvex::bench::RunInterleaved(argc, argv, reporter);
+    korvex::printSummary(reporter);
     return 0;
 }

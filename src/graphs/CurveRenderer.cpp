@@ -105,7 +105,7 @@ void CurveRenderer::drawSegments(QImage& image, const QPoint* vertices, int32_t 
 {
     if (count < 2 || image.isNull())
         return;
-    if (image.format() != QImage::Format_RGB32 || m_strategy != Strategy::ColumnRuns) {
+    if (!drawsColumnRuns(image)) {
         drawWithPainter(image, vertices, count, color, mode, penWidth);
         return;
     }
@@ -226,9 +226,24 @@ void CurveRenderer::rasterSlanted(QPoint from, QPoint to)
     if (y1 == y2) {
         if (y1 < 0 || y1 >= m_height)
             return;
+        const int32_t left = std::max(std::min(x1, x2), 0);
         const int32_t right = std::min(std::max(x1, x2), m_width - 1);
-        for (int32_t x = std::max(std::min(x1, x2), 0); x <= right; ++x)
-            addSpan(x, y1, y1);
+        if (left > right)
+            return;
+        addSpan(left, y1, y1);
+        if (left == right)
+            return;
+        // The pixels between the ends are runs of their own that nothing joins: each would be
+        // flushed as soon as the next column's began. So they go out in the same order, and
+        // with a one-pixel pen as one stretch of the row (a grid line crosses the bitmap).
+        flush(m_run);
+        if (m_penRadius == 0) {
+            paintRow(y1, left + 1, right - 1);
+        } else {
+            for (int32_t x = left + 1; x < right; ++x)
+                flush({x, y1, y1});
+        }
+        m_run = {right, y1, y1};
         return;
     }
     rasterClipped(x1, y1, x2, y2);
@@ -352,6 +367,34 @@ void CurveRenderer::paintSpan(int32_t x, int32_t top, int32_t bottom)
     } else {
         for (int32_t i = 0; i < rows; ++i, pixel += m_stride)
             *pixel &= m_color;
+    }
+}
+
+void CurveRenderer::paintRow(int32_t y, int32_t left, int32_t right)
+{
+    // paintSpan(x, y, y) for x = left .. right.
+    if (y < 0 || y >= m_bitmapHeight)
+        return;
+    left = std::max(left, 0);
+    right = std::min(right, m_bitmapWidth - 1);
+    if (m_mode == PenMode::Xor) {
+        for (int32_t x = left; x <= right; ++x) {
+            const size_t column = static_cast<size_t>(x) * static_cast<size_t>(m_bitmapHeight);
+            m_coverage[column + static_cast<size_t>(y)] = 1;
+            int32_t& dirtyTop = m_dirtyTop[static_cast<size_t>(x)];
+            int32_t& dirtyBottom = m_dirtyBottom[static_cast<size_t>(x)];
+            dirtyTop = std::min(dirtyTop, y);
+            dirtyBottom = std::max(dirtyBottom, y);
+        }
+        return;
+    }
+    uint32_t* row = m_bits + static_cast<ptrdiff_t>(y) * m_stride;
+    if (m_mode == PenMode::Copy) {
+        for (int32_t x = left; x <= right; ++x)
+            row[x] = m_color;
+    } else {
+        for (int32_t x = left; x <= right; ++x)
+            row[x] &= m_color;
     }
 }
 

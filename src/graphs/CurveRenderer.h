@@ -59,6 +59,13 @@ public:
     void drawSegments(QImage& image, const QPoint* vertices, int32_t count, QRgb color,
                       PenMode mode, int penWidth);
 
+    // True when curves on this image go through the column runs, which take a run of vertices
+    // in one column by its first and last vertex and the rows it spans (see ColumnFold.h).
+    bool drawsColumnRuns(const QImage& image) const
+    {
+        return image.format() == QImage::Format_RGB32 && m_strategy == Strategy::ColumnRuns;
+    }
+
 private:
     // Rows top..bottom of column x; x == kNoRun marks no run.
     struct Run
@@ -85,6 +92,7 @@ private:
     void addSpan(int32_t x, int32_t top, int32_t bottom);
     void flush(const Run& run);
     void paintSpan(int32_t x, int32_t top, int32_t bottom);
+    void paintRow(int32_t y, int32_t left, int32_t right);
     void applyCoverage();
 
     Strategy m_strategy;

@@ -46,6 +46,18 @@ public:
 
     float floor() const { return m_floor; }
 
+    // The lowest and highest value operator() gives for amplitudes[0 .. count), count >= 1,
+    // without a logarithm per amplitude: the levels above the threshold are reduced to their
+    // extremes four at a time, and only those two are converted. Exact, as the conversion
+    // never decreases with the level (the logarithm is accurate to far less than the distance
+    // between neighbouring floats) and every other amplitude reads the floor.
+    struct Range
+    {
+        float low;
+        float high;
+    };
+    Range range(const float* amplitudes, int32_t count) const;
+
 private:
     // 20 log10(ratio) = 20 log10(2) log2(ratio) in double precision, kept in single precision.
     static float decibelsOf(float ratio)

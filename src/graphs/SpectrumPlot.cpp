@@ -2,41 +2,42 @@
 #include "graphs/SpectrumPlot.h"
 
 #include "analysis/SpectrumStats.h"
+#include "graphs/ColumnFold.h"
 #include "graphs/SpectrumGrid.h"
 #include "graphs/SpectrumScale.h"
+
+#include <algorithm>
 
 namespace korvex {
 
 SpectrumPlot::SpectrumPlot()
-    : m_primary(kSpectrumCapacity), m_overlay(kSpectrumCapacity), m_columns(kSpectrumCapacity),
-      m_vertices(kSpectrumCapacity)
+    : m_primaryAmplitudes(kSpectrumCapacity), m_primaryConversion(AnalysisSettings{}, 0.0f),
+      m_columns(kSpectrumCapacity), m_vertices(kSpectrumCapacity)
 {
 }
 
 float SpectrumPlot::decibels(int32_t bin) const
 {
-    if (bin < 0 || bin >= m_primaryBins)
-        return m_primaryFloor;
-    return m_primary[static_cast<size_t>(bin)];
+    // Bin 0 holds the DC level, which the curve never shows: it reads the floor.
+    if (bin < 1 || bin >= m_primaryBins)
+        return m_primaryConversion.floor();
+    return m_primaryConversion(m_primaryAmplitudes[static_cast<size_t>(bin)]);
 }
 
 bool SpectrumPlot::drawSpectrum(QImage& bitmap, const TMeasureData& record, TColor color,
                                 const AnalysisSettings& settings, CurveRenderer& renderer,
                                 int penWidth)
 {
-    // The decibels are taken even when nothing is drawn, so the readout never shows the
+    // The amplitudes are kept even when nothing is drawn, so the readout never shows the
     // values of an earlier record.
     const float deltaF = record.deltaF;
     const int32_t n = SpectrumBinCount(record);
     m_zeroDbAmplitude = n > 0 ? LargestPeak(record.spectrum, n).amplitude : 0.0f;
-    const DecibelConversion toDecibels(settings, m_zeroDbAmplitude);
-    m_primaryFloor = toDecibels.floor();
+    m_primaryConversion = DecibelConversion(settings, m_zeroDbAmplitude);
     m_primaryBins = n;
     if (n == 0)
         return false;
-    m_primary[0] = toDecibels.floor();
-    for (int32_t k = 1; k < n; ++k)
-        m_primary[static_cast<size_t>(k)] = toDecibels(record.spectrum[k]);
+    std::copy(record.spectrum, record.spectrum + n, m_primaryAmplitudes.begin());
     if (!(m_zeroDbAmplitude > 0.0f))
         return false;
 
@@ -44,8 +45,8 @@ bool SpectrumPlot::drawSpectrum(QImage& bitmap, const TMeasureData& record, TCol
     const BinRange range = SpectrumBinRange(mapping.axes(), deltaF, n);
     bitmap.fill(Qt::white);
     DrawSpectrumGrid(bitmap, settings, renderer, penWidth);
-    drawCurve(bitmap, m_primary, deltaF, range, mapping, ToQRgb(color), PenMode::Copy, renderer,
-              penWidth);
+    drawCurve(bitmap, record.spectrum, m_primaryConversion, deltaF, range, mapping, ToQRgb(color),
+              PenMode::Copy, renderer, penWidth);
     return true;
 }
 
@@ -64,18 +65,15 @@ void SpectrumPlot::drawSpectrumWithRef(QImage& bitmap, const TMeasureData& data,
     if (!(zeroDb > 0.0f))
         zeroDb = LargestPeak(ref.spectrum, n).amplitude;
     const DecibelConversion toDecibels(settings, zeroDb);
-    m_overlay[0] = toDecibels.floor();
-    for (int32_t k = 1; k < n; ++k)
-        m_overlay[static_cast<size_t>(k)] = toDecibels(ref.spectrum[k]);
-
     const SpectrumMapping mapping(SpectrumAxesOf(settings), bitmap.width(), bitmap.height());
     const BinRange range = SpectrumBinRange(mapping.axes(), ref.deltaF, n);
     const PenMode mode = settings.fLogGraph ? PenMode::Mask : PenMode::Xor;
-    drawCurve(bitmap, m_overlay, ref.deltaF, range, mapping, ToQRgb(settings.PenColorRefGraph),
-              mode, renderer, overlayPenWidth);
+    drawCurve(bitmap, ref.spectrum, toDecibels, ref.deltaF, range, mapping,
+              ToQRgb(settings.PenColorRefGraph), mode, renderer, overlayPenWidth);
 }
 
-void SpectrumPlot::drawCurve(QImage& bitmap, const std::vector<float>& decibels, float deltaF,
+void SpectrumPlot::drawCurve(QImage& bitmap, const float* amplitudes,
+                             const DecibelConversion& toDecibels, float deltaF,
                              const BinRange& range, const SpectrumMapping& mapping, QRgb color,
                              PenMode mode, CurveRenderer& renderer, int penWidth)
 {
@@ -84,13 +82,29 @@ void SpectrumPlot::drawCurve(QImage& bitmap, const std::vector<float>& decibels,
     const int32_t count = range.vertexCount();
     if (count == 0)
         return;
-    mapping.binColumns(deltaF, range.first, range.last, m_columns.data());
-    for (int32_t i = 0; i < count; ++i) {
-        m_vertices[static_cast<size_t>(i)] =
-            QPoint(m_columns[static_cast<size_t>(i)],
-                   mapping.yOf(decibels[static_cast<size_t>(range.first + i)]));
+    auto rowOf = [&](int32_t k) { return mapping.yOf(toDecibels(amplitudes[k])); };
+    QPoint* const vertices = m_vertices.data();
+    QPoint* end = vertices;
+    if (renderer.drawsColumnRuns(bitmap)) {
+        // The row never increases with the decibels, so a column's extreme rows are those
+        // of its extreme decibels.
+        mapping.forEachBinColumn(
+            deltaF, range.first, range.last, [&](int32_t x, int32_t from, int32_t to) {
+                end = AppendColumnRun(end, x, from, to, rowOf, [&](QPoint* out) {
+                    const DecibelConversion::Range levels =
+                        toDecibels.range(amplitudes + from, to - from + 1);
+                    *out++ = QPoint(x, mapping.yOf(levels.high));
+                    *out++ = QPoint(x, mapping.yOf(levels.low));
+                    return out;
+                });
+            });
+    } else {
+        mapping.binColumns(deltaF, range.first, range.last, m_columns.data());
+        for (int32_t i = 0; i < count; ++i)
+            *end++ = QPoint(m_columns[static_cast<size_t>(i)], rowOf(range.first + i));
     }
-    renderer.drawSegments(bitmap, m_vertices.data(), count, color, mode, penWidth);
+    renderer.drawSegments(bitmap, vertices, static_cast<int32_t>(end - vertices), color, mode,
+                          penWidth);
 }
 
 QRgb ReferenceCurveColorOnWhite(const AnalysisSettings& settings)

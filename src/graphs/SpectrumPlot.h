@@ -19,8 +19,8 @@ class SpectrumMapping;
 
 // The spectrum graph: a record's amplitude spectrum in decibels over the frequency axis,
 // optionally with the reference record's spectrum drawn over it. Draws into any bitmap with
-// any pen width, so the screen and the printed report share it. Keeps the decibel values of
-// the last measured curve for the peak readout.
+// any pen width, so the screen and the printed report share it. Keeps the amplitudes of the
+// last measured curve, so their decibel values can be read.
 class SpectrumPlot
 {
 public:
@@ -45,16 +45,16 @@ public:
     float zeroDbAmplitude() const { return m_zeroDbAmplitude; }
 
 private:
-    void drawCurve(QImage& bitmap, const std::vector<float>& decibels, float deltaF,
-                   const BinRange& range, const SpectrumMapping& mapping, QRgb color, PenMode mode,
-                   CurveRenderer& renderer, int penWidth);
+    // The curve over bins range.first (at least 1) to range.last of the amplitudes.
+    void drawCurve(QImage& bitmap, const float* amplitudes, const DecibelConversion& toDecibels,
+                   float deltaF, const BinRange& range, const SpectrumMapping& mapping, QRgb color,
+                   PenMode mode, CurveRenderer& renderer, int penWidth);
 
-    std::vector<float> m_primary; // decibels of the measured (or only) curve, per bin
-    std::vector<float> m_overlay; // decibels of the reference curve, per bin
+    std::vector<float> m_primaryAmplitudes; // the measured (or only) curve's, per bin
+    DecibelConversion m_primaryConversion;  // and their conversion
+    int32_t m_primaryBins = 0;
     std::vector<int32_t> m_columns;
     std::vector<QPoint> m_vertices;
-    int32_t m_primaryBins = 0;
-    float m_primaryFloor = 0.0f;
     float m_zeroDbAmplitude = 0.0f;
 };
 

@@ -2,7 +2,6 @@
 #include "graphs/SpectrumScale.h"
 
 #include "graphs/Logarithm.h"
-#include "graphs/MonotoneFill.h"
 
 #include <cmath>
 
@@ -63,8 +62,7 @@ int32_t SpectrumMapping::xOf(float frequency) const
 
 void SpectrumMapping::binColumns(float deltaF, int32_t first, int32_t last, int32_t* columns) const
 {
-    FillNonDecreasing(
-        first, last, [this, deltaF](int32_t k) { return xOf(BinFrequency(k, deltaF)); }, columns);
+    FillNonDecreasing(first, last, columnOfBin(deltaF), columns);
 }
 
 int32_t BinAtX(const AnalysisSettings& settings, int32_t boxWidth, int32_t x, float deltaF)

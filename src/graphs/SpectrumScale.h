@@ -2,6 +2,7 @@
 #pragma once
 
 #include "analysis/AnalysisSettings.h"
+#include "graphs/MonotoneFill.h"
 #include "graphs/PixelMath.h"
 
 #include <cstdint>
@@ -63,8 +64,20 @@ public:
     // where the column changes (FillNonDecreasing): a column of the logarithmic axis holds up
     // to hundreds of bins.
     void binColumns(float deltaF, int32_t first, int32_t last, int32_t* columns) const;
+    // visit(column, from, to) for each run of bins first..last in one column, as binColumns
+    // finds them.
+    template <typename Visit>
+    void forEachBinColumn(float deltaF, int32_t first, int32_t last, Visit visit) const
+    {
+        ForEachColumnRun(first, last, columnOfBin(deltaF), visit);
+    }
 
 private:
+    auto columnOfBin(float deltaF) const
+    {
+        return [this, deltaF](int32_t k) { return xOf(BinFrequency(k, deltaF)); };
+    }
+
     SpectrumAxes m_axes;
     int32_t m_width;
     int32_t m_height;

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphs/WavePlot.h"
 
+#include "graphs/ColumnFold.h"
 #include "graphs/MonotoneFill.h"
 #include "graphs/PixelMath.h"
 #include "graphs/SpectrumGrid.h"
+#include "graphs/ValueExtremes.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace korvex {
 namespace {
@@ -70,22 +73,45 @@ VerticalMapping WavePlot::takeMapping(const CodeRange& codes, const VoltRange& v
 }
 
 template <typename ColumnOf>
-void WavePlot::placeSamples(const TMeasureData& record, int32_t count,
-                            const VerticalMapping& mapping, const AnalysisSettings& settings,
-                            ColumnOf columnOf)
+int32_t WavePlot::placeSamples(const TMeasureData& record, int32_t count,
+                               const VerticalMapping& mapping, const AnalysisSettings& settings,
+                               bool foldColumns, ColumnOf columnOf)
 {
-    const int32_t* column = m_columns.data();
-    FillNonDecreasing(0, count - 1, columnOf, m_columns.data());
-    QPoint* vertex = m_vertices.data();
-    if (!settings.fSig_Volt) {
-        // Mean removal never applies to codes.
+    const bool inVolts = settings.fSig_Volt != 0;
+    // Mean removal never applies to codes.
+    const float mean = inVolts && settings.fDCCut_SigGraph ? record.voltMean : 0.0f;
+    auto rowOf = [&](int32_t i) {
+        return inVolts ? mapping.yOf(record.volts[i], mean)
+                       : mapping.yOf(static_cast<float>(record.codes[i]), 0.0f);
+    };
+    QPoint* const vertices = m_vertices.data();
+    QPoint* end = vertices;
+    if (!foldColumns || !mapping.rowsFallAsValuesRise(mean)) {
+        const int32_t* column = m_columns.data();
+        FillNonDecreasing(0, count - 1, columnOf, m_columns.data());
         for (int32_t i = 0; i < count; ++i)
-            vertex[i] = QPoint(column[i], mapping.yOf(static_cast<float>(record.codes[i]), 0.0f));
-        return;
+            *end++ = QPoint(column[i], rowOf(i));
+        return count;
     }
-    const float mean = settings.fDCCut_SigGraph ? record.voltMean : 0.0f;
-    for (int32_t i = 0; i < count; ++i)
-        vertex[i] = QPoint(column[i], mapping.yOf(record.volts[i], mean));
+    ForEachColumnRun(0, count - 1, columnOf, [&](int32_t x, int32_t from, int32_t to) {
+        end = AppendColumnRun(end, x, from, to, rowOf, [&](QPoint* out) {
+            if (!inVolts) {
+                const IntExtremes codes = ExtremesOf(record.codes + from, to - from + 1);
+                *out++ = QPoint(x, mapping.yOf(static_cast<float>(codes.high), 0.0f));
+                *out++ = QPoint(x, mapping.yOf(static_cast<float>(codes.low), 0.0f));
+                return out;
+            }
+            const FloatExtremes volts = ExtremesOf(record.volts + from, to - from + 1);
+            if (volts.anyNumber()) {
+                *out++ = QPoint(x, mapping.yOf(volts.high, mean));
+                *out++ = QPoint(x, mapping.yOf(volts.low, mean));
+            }
+            if (volts.anyNotANumber)
+                *out++ = QPoint(x, mapping.yOf(std::numeric_limits<float>::quiet_NaN(), mean));
+            return out;
+        });
+    });
+    return static_cast<int32_t>(end - vertices);
 }
 
 void WavePlot::drawWave(QImage& bitmap, const TMeasureData& record, TColor color,
@@ -98,9 +124,10 @@ void WavePlot::drawWave(QImage& bitmap, const TMeasureData& record, TColor color
                     settings, bitmap.height());
     const int32_t count = sampleCount(record);
     const int64_t width = bitmap.width();
-    placeSamples(record, count, mapping, settings,
-                 [width, count](int32_t i) { return static_cast<int32_t>(width * i / count); });
-    renderer.drawSegments(bitmap, m_vertices.data(), count, ToQRgb(color), PenMode::Copy, 1);
+    const int32_t vertices =
+        placeSamples(record, count, mapping, settings, renderer.drawsColumnRuns(bitmap),
+                     [width, count](int32_t i) { return static_cast<int32_t>(width * i / count); });
+    renderer.drawSegments(bitmap, m_vertices.data(), vertices, ToQRgb(color), PenMode::Copy, 1);
 }
 
 void WavePlot::drawWaveWithRef(QImage& bitmap, const TMeasureData& data, const TMeasureData& ref,
@@ -129,10 +156,12 @@ void WavePlot::drawOnTimeAxis(QImage& bitmap, const TMeasureData& record,
     const float period = SamplePeriod(record);
     const float width = static_cast<float>(bitmap.width());
     const float span = m_timeSpan;
-    placeSamples(record, count, mapping, settings, [width, period, span](int32_t i) {
-        return TruncToPixel(width * (static_cast<float>(i) * period) / span);
-    });
-    renderer.drawSegments(bitmap, m_vertices.data(), count, color, mode, penWidth);
+    const int32_t vertices =
+        placeSamples(record, count, mapping, settings, renderer.drawsColumnRuns(bitmap),
+                     [width, period, span](int32_t i) {
+                         return TruncToPixel(width * (static_cast<float>(i) * period) / span);
+                     });
+    renderer.drawSegments(bitmap, m_vertices.data(), vertices, color, mode, penWidth);
 }
 
 } // namespace korvex

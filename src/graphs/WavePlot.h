@@ -56,12 +56,14 @@ private:
     // gives its vertical mapping.
     VerticalMapping takeMapping(const CodeRange& codes, const VoltRange& volts,
                                 const AnalysisSettings& settings, int32_t height);
-    // Vertex i of the first `count` samples: column columnOf(i) (which never decreases with
-    // i, so FillNonDecreasing evaluates it only where it changes), and the row of the sample
-    // in volts (without the record's mean when the settings say so) or in codes.
+    // The vertices of the first `count` samples, returning how many: vertex i in column
+    // columnOf(i) (which never decreases with i, so it is evaluated only where it changes)
+    // at the row of the sample in volts (without the record's mean when the settings say
+    // so) or in codes. With `foldColumns` a long run of samples in one column is reduced to
+    // the vertices the column runs need (ColumnFold.h).
     template <typename ColumnOf>
-    void placeSamples(const TMeasureData& record, int32_t count, const VerticalMapping& mapping,
-                      const AnalysisSettings& settings, ColumnOf columnOf);
+    int32_t placeSamples(const TMeasureData& record, int32_t count, const VerticalMapping& mapping,
+                         const AnalysisSettings& settings, bool foldColumns, ColumnOf columnOf);
     void drawOnTimeAxis(QImage& bitmap, const TMeasureData& record, const VerticalMapping& mapping,
                         const AnalysisSettings& settings, QRgb color, PenMode mode,
                         CurveRenderer& renderer, int penWidth);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphs/WaveScales.h"
 
+#include "graphs/ValueExtremes.h"
 #include "unit_link/RateTables.h"
 
 #include <algorithm>
@@ -20,24 +21,9 @@ bool holdsSamples(const TMeasureData& record)
 // The codes of a record folded into a range that starts at the converter's far ends.
 void widenByCodes(CodeRange& range, const TMeasureData& record)
 {
-    // Two pairs of locals: nothing to reload after a store, and two independent chains.
-    int32_t max[2] = {range.max, range.max};
-    int32_t min[2] = {range.min, range.min};
-    const int32_t* codes = record.codes;
-    const int32_t count = record.ad_dnum;
-    int32_t i = 0;
-    for (; i + 1 < count; i += 2) {
-        max[0] = std::max(max[0], codes[i]);
-        min[0] = std::min(min[0], codes[i]);
-        max[1] = std::max(max[1], codes[i + 1]);
-        min[1] = std::min(min[1], codes[i + 1]);
-    }
-    if (i < count) {
-        max[0] = std::max(max[0], codes[i]);
-        min[0] = std::min(min[0], codes[i]);
-    }
-    range.max = std::max(max[0], max[1]);
-    range.min = std::min(min[0], min[1]);
+    const IntExtremes codes = ExtremesOf(record.codes, record.ad_dnum);
+    range.max = std::max(range.max, codes.high);
+    range.min = std::min(range.min, codes.low);
 }
 
 float meanToRemove(const TMeasureData& record, bool removeMean)

@@ -6,6 +6,7 @@
 #include "core/MeasureData.h"
 #include "graphs/PixelMath.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace korvex {
@@ -76,6 +77,14 @@ public:
             return m_height / 2;
         return TruncToPixel(static_cast<float>(m_height) *
                             (1.0f - (value - m_offset - mean) / m_span));
+    }
+    // True when the row never increases with the value for this mean, as the extremes of a
+    // column's samples then give its extreme rows: a flat mapping, or finite offset and mean
+    // (the span is then positive and finite, and no step of yOf meets infinity minus
+    // infinity).
+    bool rowsFallAsValuesRise(float mean) const
+    {
+        return m_flat || (std::isfinite(m_offset) && std::isfinite(mean));
     }
     float span() const { return m_span; }     // S
     float offset() const { return m_offset; } // O

@@ -116,6 +116,18 @@ const std::vector<CurveCase>& curveCases()
              }
              return v;
          }},
+        {"LongHorizontalLines",
+         [](std::mt19937& r) {
+             // Grid lines and flat stretches: rows across the bitmap, partly outside it, either
+             // way, joined by slanted lines.
+             Vertices v;
+             for (int i = 0; i < 40; ++i) {
+                 const int y = uniform(r, -3, kHeight + 2);
+                 v.emplace_back(uniform(r, -20, kWidth + 20), y);
+                 v.emplace_back(uniform(r, -20, kWidth + 20), y);
+             }
+             return v;
+         }},
         {"SteepAndShallowRandomLines",
          [](std::mt19937& r) {
              Vertices v;

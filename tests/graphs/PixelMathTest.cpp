@@ -118,5 +118,19 @@ TEST(FillNonDecreasing, LongRunsCostFewEvaluations)
     EXPECT_LT(evaluations, 622 * 20);
 }
 
+TEST(FillNonDecreasing, RunsAsLongAsTheLastCostAFewEvaluationsEach)
+{
+    std::vector<int32_t> out(262144);
+    int evaluations = 0;
+    FillNonDecreasing(
+        0, 262143,
+        [&](int32_t i) {
+            ++evaluations;
+            return static_cast<int32_t>(int64_t{622} * i / 262144);
+        },
+        out.data());
+    EXPECT_LT(evaluations, 622 * 4);
+}
+
 } // namespace
 } // namespace korvex

@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
+#include <vector>
 
 namespace korvex {
 namespace {
@@ -62,6 +65,88 @@ TEST(DecibelConversion, RelativeScaleReadsAgainstTheZeroDbAmplitude)
     EXPECT_EQ(toDb(0.0f), -40.0f);
     // No positive 0-dB amplitude: nothing can be relative to it.
     EXPECT_EQ(DecibelConversion(s, 0.0f)(0.3f), -40.0f);
+}
+
+// Amplitudes that take every branch of the conversion: nothing, negative, not a number,
+// infinite, the largest and the smallest float, and the threshold's neighbours.
+std::vector<float> awkwardAmplitudes(float threshold)
+{
+    return {0.0f,
+            -1.0f,
+            std::nanf(""),
+            INFINITY,
+            std::numeric_limits<float>::max(),
+            std::numeric_limits<float>::denorm_min(),
+            threshold,
+            std::nextafter(threshold, 0.0f),
+            std::nextafter(threshold, INFINITY)};
+}
+
+TEST(DecibelConversion, RangeIsTheLowestAndHighestOfTheConvertedAmplitudes)
+{
+    struct Case
+    {
+        int absolute;
+        int floorPosition;
+        float zeroDb;
+    };
+    const Case cases[] = {{1, 10, 0.0f}, {1, 14, 0.0f},    {0, 6, 0.5f},  {0, 14, 3.0e-7f},
+                          {0, 6, 0.0f},  {0, 6, INFINITY}, {1, 30, 0.0f}, {0, 30, 1.0e-30f}};
+    std::mt19937 random(21);
+    std::uniform_real_distribution<float> exponent(-12.0f, 1.0f);
+    for (const Case& c : cases) {
+        AnalysisSettings s;
+        s.fAbsoGraph = c.absolute;
+        s.index_dB_min = c.floorPosition;
+        const DecibelConversion toDb(s, c.zeroDb);
+        const float threshold =
+            static_cast<float>(std::pow(10.0, ScaleDecibels(c.floorPosition) / 20.0));
+        std::vector<float> awkward = awkwardAmplitudes(threshold);
+        for (float a : awkwardAmplitudes(threshold * c.zeroDb))
+            awkward.push_back(a);
+        for (int32_t count : {1, 2, 3, 4, 5, 7, 8, 13, 300}) {
+            for (int trial = 0; trial < 30; ++trial) {
+                std::vector<float> amplitudes(static_cast<size_t>(count));
+                for (float& a : amplitudes) {
+                    a = random() % 3 == 0 ? awkward[random() % awkward.size()]
+                                          : std::pow(10.0f, exponent(random));
+                }
+                float low = INFINITY;
+                float high = -INFINITY;
+                for (float a : amplitudes) {
+                    low = std::min(low, toDb(a));
+                    high = std::max(high, toDb(a));
+                }
+                const DecibelConversion::Range range = toDb.range(amplitudes.data(), count);
+                EXPECT_EQ(range.low, low) << c.absolute << " " << c.floorPosition << " " << count;
+                EXPECT_EQ(range.high, high) << c.absolute << " " << c.floorPosition << " " << count;
+            }
+        }
+    }
+}
+
+// The range takes only the extreme amplitudes' logarithms, so the decibels must never fall as
+// the amplitude rises: checked float by float around every point of the logarithm's table, in
+// binades from far below to far above any amplitude.
+TEST(DecibelConversion, NeverFallsAsTheAmplitudeRises)
+{
+    AnalysisSettings s;
+    s.index_dB_min = 30; // a floor of -280 dBV: nothing here reads it
+    const DecibelConversion toDb(s, 0.0f);
+    for (int binade = -40; binade <= 20; ++binade) {
+        for (int point = 0; point < 256; ++point) {
+            float a = std::ldexp(1.0f + static_cast<float>(point) / 256.0f, binade);
+            for (int i = 0; i < 24; ++i)
+                a = std::nextafter(a, 0.0f);
+            float previous = toDb(a);
+            for (int i = 0; i < 48; ++i) {
+                a = std::nextafter(a, INFINITY);
+                const float next = toDb(a);
+                ASSERT_GE(next, previous) << a;
+                previous = next;
+            }
+        }
+    }
 }
 
 TEST(SpectrumBinRange, LogarithmicAxisStartsOneBinEarlyUnlessAtBinOne)
@@ -185,6 +270,83 @@ TEST(SpectrumPlotFullSize, MatchesSegmentBySegmentDrawingOfEveryBinOnTheLogarith
     painter.end();
     EXPECT_EQ(fast, expected);
 }
+
+// The renderer takes a column of many lines by its first and last line and the decibels of
+// its extreme levels; the picture must be the one of every line drawn as its own vertex by the
+// same renderer, with every awkward amplitude among the lines, whole columns of lines that read
+// the floor or are not numbers, on both axes and scales, and with the printed report's pen.
+struct FoldedSpectrum
+{
+    const char* name;
+    bool logarithmic;
+    bool absolute;
+    int penWidth;
+};
+
+class SpectrumPlotFoldedTest : public ::testing::TestWithParam<FoldedSpectrum>
+{
+};
+
+TEST_P(SpectrumPlotFoldedTest, GivesThePictureOfEveryLine)
+{
+    const FoldedSpectrum& c = GetParam();
+    AnalysisSettings settings;
+    settings.fLogGraph = c.logarithmic ? 1 : 0;
+    settings.fAbsoGraph = c.absolute ? 1 : 0;
+    settings.index_dB_max = c.absolute ? 3 : 0; // -10 dBV at the top: loud lines leave it
+    settings.index_dB_min = 13;
+    const float threshold = static_cast<float>(std::pow(10.0, ScaleDecibels(13) / 20.0));
+    test::Record data;
+    test::Record ref;
+    std::mt19937 random(9);
+    std::uniform_real_distribution<float> exponent(-8.0f, 0.0f);
+    for (test::Record* record : {&data, &ref}) {
+        record->resize(262144);
+        record->data.deltaF = 31250.0f / 262144.0f;
+        for (size_t k = 1; k < record->spectrum.size(); ++k)
+            record->spectrum[k] = std::pow(10.0f, exponent(random));
+        // On the relative scale an infinite or huge line in the measurement would push every
+        // other line to the floor; the reference has them.
+        std::vector<float> awkward = awkwardAmplitudes(threshold);
+        if (!c.absolute && record == &data)
+            awkward.erase(awkward.begin() + 3, awkward.begin() + 5);
+        for (size_t k = 1; k < record->spectrum.size(); k += 1 + random() % 499)
+            record->spectrum[k] = awkward[random() % awkward.size()];
+        std::fill_n(record->spectrum.begin() + 60000, 3000, 0.0f);
+        std::fill_n(record->spectrum.begin() + 90000, 3000, std::nanf(""));
+    }
+    CurveRenderer renderer;
+    SpectrumPlot plot;
+    QImage fast = whiteBitmap();
+    plot.drawSpectrumWithRef(fast, data.data, ref.data, settings, renderer, c.penWidth, c.penWidth);
+
+    QImage expected = whiteBitmap();
+    DrawSpectrumGrid(expected, settings, renderer, c.penWidth);
+    const SpectrumMapping mapping(SpectrumAxesOf(settings), kWidth, kHeight);
+    const DecibelConversion toDb(settings, plot.zeroDbAmplitude());
+    for (const test::Record* record : {&data, &ref}) {
+        const BinRange range = SpectrumBinRange(mapping.axes(), record->data.deltaF, 131072);
+        std::vector<QPoint> vertices;
+        for (int32_t k = range.first; k <= range.last; ++k) {
+            vertices.emplace_back(mapping.xOf(BinFrequency(k, record->data.deltaF)),
+                                  mapping.yOf(toDb(record->spectrum[static_cast<size_t>(k)])));
+        }
+        const bool isRef = record == &ref;
+        const PenMode overlay = c.logarithmic ? PenMode::Mask : PenMode::Xor;
+        renderer.drawSegments(expected, vertices.data(), static_cast<int32_t>(vertices.size()),
+                              ToQRgb(isRef ? settings.PenColorRefGraph : settings.PenColorGraph),
+                              isRef ? overlay : PenMode::Copy, c.penWidth);
+    }
+    EXPECT_EQ(fast, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spectra, SpectrumPlotFoldedTest,
+    ::testing::Values(FoldedSpectrum{"logAbsolute", true, true, 1},
+                      FoldedSpectrum{"linearAbsoluteXor", false, true, 1},
+                      FoldedSpectrum{"logRelative", true, false, 1},
+                      FoldedSpectrum{"linearRelativeWidePen", false, false, 5}),
+    [](const ::testing::TestParamInfo<FoldedSpectrum>& info) { return info.param.name; });
 
 TEST_F(SpectrumPlotTest, RelativeScalePutsTheLargestLineOnTheUpperEdgeAndSmallLinesBelowTheBitmap)
 {

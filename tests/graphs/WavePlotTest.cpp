@@ -7,8 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
-
+#include <utility>
 #include <vector>
 
 namespace korvex {
@@ -207,6 +208,109 @@ TEST_F(WavePlotTest, RecordsWithoutSamplesDrawOnlyTheGrid)
     EXPECT_EQ(rightmostColumnWith(bitmap, ToQRgb(settings.PenColorGraph)), -1);
     EXPECT_EQ(bitmap.pixel(311, 3), qRgb(192, 192, 192));
 }
+
+// Long runs of samples in one column reach the renderer as their ends and extreme rows; the
+// picture must be the one of every sample drawn as its own vertex by the same renderer, with
+// values that are not numbers, infinite or huge, and with mappings where the extremes cannot
+// stand for the rows (a mean or an offset that is not finite), where every sample is drawn.
+struct FoldedWave
+{
+    const char* name;
+    int32_t dataCount;
+    int32_t refCount; // 0: the measurement alone (drawWave)
+    bool volts;
+    int penWidth;
+    bool awkwardValues; // NaN, infinities and huge volts among the samples
+    float refMean;      // the reference's mean, removed from it
+    float dataMax;      // the measurement's volts range (0 0: the one of its samples)
+    float dataMin;
+};
+
+class WavePlotFoldedTest : public ::testing::TestWithParam<FoldedWave>
+{
+};
+
+TEST_P(WavePlotFoldedTest, GivesThePictureOfEverySample)
+{
+    const FoldedWave& c = GetParam();
+    AnalysisSettings settings;
+    settings.fSig_Volt = c.volts ? 1 : 0;
+    settings.fDCCut_SigGraph = 1;
+    test::Record data;
+    test::Record ref;
+    std::mt19937 random(8);
+    std::normal_distribution<float> noise(0.0f, 20000.0f);
+    const float awkward[] = {std::nanf(""), INFINITY, -INFINITY, 3.0e38f, -3.0e38f};
+    for (auto [record, count] : {std::pair{&data, c.dataCount}, std::pair{&ref, c.refCount}}) {
+        record->resize(count);
+        int32_t walk = 0;
+        for (int32_t& code : record->codes) {
+            walk += static_cast<int32_t>(noise(random) * 0.05f);
+            code = 0x800000 + walk + static_cast<int32_t>(noise(random));
+        }
+        record->convertCodes();
+        for (size_t i = 0; c.awkwardValues && i < record->volts.size(); i += 1 + random() % 997)
+            record->volts[i] = awkward[random() % 5];
+    }
+    ref.data.voltMean = c.refMean;
+    if (c.dataMax != c.dataMin) {
+        data.data.voltMax = c.dataMax;
+        data.data.voltMin = c.dataMin;
+    }
+    CurveRenderer renderer;
+    WavePlot plot;
+    QImage bitmap = whiteBitmap();
+    if (c.refCount > 0)
+        plot.drawWaveWithRef(bitmap, data.data, ref.data, settings, renderer, c.penWidth);
+    else
+        plot.drawWave(bitmap, data.data, settings.PenColorGraph, settings, renderer);
+
+    QImage expected = whiteBitmap();
+    WavePlot gridOnly;
+    gridOnly.drawGrid(expected, plot.timeSpan(), settings, renderer, c.penWidth);
+    const bool withRef = c.refCount > 0;
+    const CodeRange codes = withRef ? CodeRangeOf(data.data, ref.data) : CodeRangeOf(data.data);
+    const VoltRange volts =
+        withRef ? VoltRangeOf(data.data, ref.data, true) : VoltRangeOf(data.data, true);
+    const VerticalMapping mapping = c.volts
+                                        ? VerticalMapping(volts.max, volts.min, kHeight)
+                                        : VerticalMapping(static_cast<float>(codes.max),
+                                                          static_cast<float>(codes.min), kHeight);
+    for (const test::Record* record : {&data, &ref}) {
+        const bool isRef = record == &ref;
+        if (isRef && !withRef)
+            break;
+        const float period = SamplePeriod(record->data);
+        const int32_t count = record->data.ad_dnum;
+        std::vector<QPoint> vertices;
+        for (int32_t i = 0; i < count; ++i) {
+            const int32_t x = withRef
+                                  ? TruncToPixel(static_cast<float>(kWidth) *
+                                                 (static_cast<float>(i) * period) / plot.timeSpan())
+                                  : static_cast<int32_t>(int64_t{kWidth} * i / count);
+            const size_t at = static_cast<size_t>(i);
+            const int32_t y = c.volts ? mapping.yOf(record->volts[at], record->data.voltMean)
+                                      : mapping.yOf(static_cast<float>(record->codes[at]), 0.0f);
+            vertices.emplace_back(x, y);
+        }
+        renderer.drawSegments(expected, vertices.data(), count,
+                              ToQRgb(isRef ? settings.PenColorRefGraph : settings.PenColorGraph),
+                              isRef ? PenMode::Mask : PenMode::Copy, c.penWidth);
+    }
+    EXPECT_EQ(bitmap, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Waves, WavePlotFoldedTest,
+    ::testing::Values(
+        FoldedWave{"codes", 262144, 131072, false, 1, false, 0.0f, 0.0f, 0.0f},
+        FoldedWave{"awkwardVolts", 262144, 70001, true, 1, true, 0.0f, 0.0f, 0.0f},
+        FoldedWave{"widePen", 262144, 9000, true, 5, true, 0.0f, 0.0f, 0.0f},
+        FoldedWave{"alone8PerColumn", 5000, 0, true, 1, true, 0.0f, 0.0f, 0.0f},
+        FoldedWave{"aloneFewPerColumn", 1000, 0, false, 1, false, 0.0f, 0.0f, 0.0f},
+        FoldedWave{"refMeanNaN", 262144, 65536, true, 1, true, std::nanf(""), 0.0f, 0.0f},
+        FoldedWave{"offsetInfinite", 131072, 4096, true, 1, true, 0.0f, 3.0e38f, 2.0e38f}),
+    [](const ::testing::TestParamInfo<FoldedWave>& info) { return info.param.name; });
 
 } // namespace
 } // namespace korvex
