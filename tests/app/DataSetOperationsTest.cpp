@@ -19,6 +19,7 @@
 #include <cstring>
 #include <iterator>
 #include <random>
+#include <vector>
 
 namespace korvex {
 namespace {
@@ -86,9 +87,9 @@ TEST(DataSetOperations, CodeDeviationIsTheSumInSampleOrderWithOrWithoutTheConver
         int64_t halfWidth;
         int32_t count;
     };
-    const Spread spreads[] = {{3, 1024},         {40000, 262144},   {131071, 262144},
-                              {200000, 262144},  {8388607, 262144}, {2147483647, 4096},
-                              {94906265, 262144}};
+    const Spread spreads[] = {{3, 1024},          {40000, 262144},   {40000, 1027},
+                              {131071, 262144},   {200000, 262144},  {8388607, 262143},
+                              {2147483647, 4096}, {94906265, 262144}};
     std::mt19937_64 generator(7);
     TMeasureState state;
     TMeasureData& data = state.data;
@@ -114,20 +115,31 @@ TEST(DataSetOperations, CodeDeviationIsTheSumInSampleOrderWithOrWithoutTheConver
         EXPECT_EQ(mean, expectedMean) << spread.halfWidth;
 
         // With the conversion: the same deviation and mean, and the volts, extremes and mean
-        // of ConvertToVolts alone.
-        TMeasureState alone;
-        alone.data.ad_dnum = spread.count;
-        std::copy(data.codes, data.codes + spread.count, alone.data.codes);
-        ConvertToVolts(alone.data, AdUnitSettings{});
+        // of the conversion one code after the other.
+        std::vector<float> volts(spread.count);
+        float maximum = -10.0f;
+        float minimum = 10.0f;
+        double voltsSum = 0.0;
+        for (int32_t i = 0; i < spread.count; ++i) {
+            volts[i] =
+                static_cast<float>(int64_t{data.codes[i]} - kMidScaleCode) * kCodeToVoltFactor;
+            voltsSum += static_cast<double>(volts[i]);
+            maximum = volts[i] > maximum ? volts[i] : maximum;
+            minimum = volts[i] < minimum ? volts[i] : minimum;
+        }
         mean = 0;
         EXPECT_EQ(ConvertToVoltsWithDeviation(data, AdUnitSettings{}, mean), expected)
             << spread.halfWidth;
         EXPECT_EQ(mean, expectedMean) << spread.halfWidth;
-        EXPECT_EQ(std::memcmp(data.volts, alone.data.volts, sizeof(float) * spread.count), 0);
-        EXPECT_EQ(data.voltMean, alone.data.voltMean);
-        EXPECT_EQ(data.voltMax, alone.data.voltMax);
-        EXPECT_EQ(data.voltMin, alone.data.voltMin);
-        EXPECT_EQ(data.deltaF, alone.data.deltaF);
+        EXPECT_EQ(std::memcmp(data.volts, volts.data(), sizeof(float) * spread.count), 0);
+        EXPECT_EQ(data.voltMean, static_cast<float>(voltsSum / spread.count));
+        EXPECT_EQ(data.voltMax, maximum);
+        EXPECT_EQ(data.voltMin, minimum);
+        std::fill_n(data.volts, spread.count, 0.0f);
+        ConvertToVolts(data, AdUnitSettings{});
+        EXPECT_EQ(std::memcmp(data.volts, volts.data(), sizeof(float) * spread.count), 0);
+        EXPECT_EQ(data.voltMax, maximum);
+        EXPECT_EQ(data.voltMin, minimum);
     }
 }
 

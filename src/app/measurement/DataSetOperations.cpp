@@ -7,6 +7,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace korvex {
 
@@ -85,33 +86,71 @@ float DeviationOf(double squares, int32_t count)
     return static_cast<float>(std::sqrt(squares / count));
 }
 
-// The volts of the codes with their sum in double precision, in sample order: summed in
-// single precision, 65536 equal volts already drift from their own value, and that false
-// mean would show up as a spectrum. With `meanCode` also the squared distances' sum in sample
-// order: the two chains of additions are independent and run side by side.
+typedef int32_t FourCodes __attribute__((vector_size(16)));
+typedef float FourVolts __attribute__((vector_size(16)));
+
 struct Conversion
 {
     double voltsSum = 0.0;
-    float maximum = -10.0f;
+    float maximum = -10.0f; // the extremes start from the readouts' -10 V and 10 V
     float minimum = 10.0f;
     double squares = 0.0;
 };
 
-template <bool kWithSquares>
-Conversion ConvertCodes(const int32_t* codes, int32_t count, float* volts, int32_t meanCode)
+// The volts of the codes and their extremes, four codes at a time where every distance from
+// mid-scale fits 32 bits: a 32-bit and a 64-bit integer of the same value round to the same
+// float, and the extremes of finite values do not depend on the order they are taken in.
+void ConvertCodes(const int32_t* codes, int32_t count, const CodeSummary& summary, float* volts,
+                  Conversion& c)
 {
-    Conversion c;
-    for (int32_t i = 0; i < count; ++i) {
+    int32_t i = 0;
+    if (summary.min >= INT32_MIN + kMidScaleCode && count >= 4) {
+        FourVolts maximum = {c.maximum, c.maximum, c.maximum, c.maximum};
+        FourVolts minimum = {c.minimum, c.minimum, c.minimum, c.minimum};
+        for (; i + 4 <= count; i += 4) {
+            FourCodes x;
+            std::memcpy(&x, codes + i, sizeof x);
+            const FourVolts v =
+                __builtin_convertvector(x - kMidScaleCode, FourVolts) * kCodeToVoltFactor;
+            std::memcpy(volts + i, &v, sizeof v);
+            maximum = v > maximum ? v : maximum;
+            minimum = v < minimum ? v : minimum;
+        }
+        for (int32_t lane = 0; lane < 4; ++lane) {
+            c.maximum = std::max(c.maximum, maximum[lane]);
+            c.minimum = std::min(c.minimum, minimum[lane]);
+        }
+    }
+    for (; i < count; ++i) {
         const float v = VoltsOf(codes[i]);
         volts[i] = v;
-        c.voltsSum += static_cast<double>(v);
-        if (v > c.maximum)
-            c.maximum = v;
-        if (v < c.minimum)
-            c.minimum = v;
+        c.maximum = std::max(c.maximum, v);
+        c.minimum = std::min(c.minimum, v);
+    }
+}
+
+// The sum of the volts in double precision, in sample order: summed in single precision,
+// 65536 equal volts already drift from their own value, and that false mean would show up
+// as a spectrum. With kWithSquares also the squared distances' sum in sample order: the two
+// chains of additions are independent and run side by side.
+template <bool kWithSquares>
+void SumInOrder(const int32_t* codes, const float* volts, int32_t count, int32_t meanCode,
+                Conversion& c)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        c.voltsSum += static_cast<double>(volts[i]);
         if constexpr (kWithSquares)
             c.squares += SquaredDistance(codes[i], meanCode);
     }
+}
+
+template <bool kWithSquares>
+Conversion Convert(const int32_t* codes, int32_t count, const CodeSummary& summary, float* volts,
+                   int32_t meanCode)
+{
+    Conversion c;
+    ConvertCodes(codes, count, summary, volts, c);
+    SumInOrder<kWithSquares>(codes, volts, count, meanCode, c);
     return c;
 }
 
@@ -129,7 +168,8 @@ void StoreConversion(TMeasureData& set, const AdUnitSettings& unit, const Conver
 
 void ConvertToVolts(TMeasureData& set, const AdUnitSettings& unit)
 {
-    StoreConversion(set, unit, ConvertCodes<false>(set.codes, set.ad_dnum, set.volts, 0));
+    const CodeSummary summary = SummariseCodes(set.codes, set.ad_dnum);
+    StoreConversion(set, unit, Convert<false>(set.codes, set.ad_dnum, summary, set.volts, 0));
 }
 
 float FrequencyStep(const AdUnitSettings& unit, int32_t count)
@@ -164,10 +204,10 @@ float ConvertToVoltsWithDeviation(TMeasureData& set, const AdUnitSettings& unit,
     const CodeSummary summary = SummariseCodes(set.codes, count);
     meanCode = TruncatedMean(summary, count);
     if (SquaresSumExactly(summary, count, meanCode)) {
-        StoreConversion(set, unit, ConvertCodes<false>(set.codes, count, set.volts, 0));
+        StoreConversion(set, unit, Convert<false>(set.codes, count, summary, set.volts, 0));
         return DeviationOf(ExactSquaredDistanceSum(set.codes, count, meanCode), count);
     }
-    const Conversion c = ConvertCodes<true>(set.codes, count, set.volts, meanCode);
+    const Conversion c = Convert<true>(set.codes, count, summary, set.volts, meanCode);
     StoreConversion(set, unit, c);
     return DeviationOf(c.squares, count);
 }
