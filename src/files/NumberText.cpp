@@ -1,86 +1,163 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/NumberText.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
+// A data file holds up to 262144 sample lines, so these parsers are on the load's hot path:
+// each takes its text in one pass. A decimal whose significand fits in 53 bits and whose
+// decimal exponent lies within 0 .. 22 in size is one exact double times or divided by an
+// exact power of ten, a single correctly rounded operation; every other decimal goes
+// through the standard library's exact conversion.
+
 namespace korvex {
 namespace {
 
-bool isDigit(char c)
+// The digit's value, or a value above 9 for any other character.
+unsigned digitValue(char c)
 {
-    return c >= '0' && c <= '9';
+    return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
 }
 
-size_t skipDigits(std::string_view text, size_t pos)
+constexpr int kMaxExactPower = 22; // 10^22 is the largest power of ten a double holds exactly
+constexpr uint64_t kMaxExactSignificand = uint64_t{1} << 53;
+constexpr int kMaxSignificandDigits = 19; // always below 2^64
+// Exponents beyond this are far outside the double range; the exact conversion sees the text.
+constexpr int64_t kExponentLimit = 100000;
+
+constexpr std::array<double, kMaxExactPower + 1> makeExactPowers()
 {
-    while (pos < text.size() && isDigit(text[pos]))
-        ++pos;
-    return pos;
+    std::array<double, kMaxExactPower + 1> powers{};
+    double power = 1.0;
+    for (double& entry : powers) {
+        entry = power;
+        power *= 10.0;
+    }
+    return powers;
+}
+
+constexpr auto kExactPowers = makeExactPowers();
+
+// The digits of a decimal number after its sign, checked for shape ("1", "1.", ".5",
+// "2.5E-3"; no blanks, no infinities) and gathered for the quick conversion.
+struct DecimalDigits
+{
+    uint64_t significand = 0; // the significant digits as an integer, if they are few enough
+    int significantDigits = 0;
+    // value = significand * 10^exponent, unless digits or exponent were too many to keep
+    bool kept = true;
+    int64_t exponent = 0;
+};
+
+void takeDigit(DecimalDigits& number, unsigned digit)
+{
+    if (number.significantDigits == 0 && digit == 0)
+        return; // a leading zero
+    if (number.significantDigits == kMaxSignificandDigits) {
+        number.kept = false;
+        return;
+    }
+    number.significand = number.significand * 10 + digit;
+    ++number.significantDigits;
+}
+
+bool readDecimalDigits(const char* p, const char* end, DecimalDigits& number)
+{
+    bool anyDigit = false;
+    for (unsigned digit = 0; p != end && (digit = digitValue(*p)) <= 9; ++p) {
+        takeDigit(number, digit);
+        anyDigit = true;
+    }
+    if (p != end && *p == '.') {
+        ++p;
+        for (unsigned digit = 0; p != end && (digit = digitValue(*p)) <= 9; ++p) {
+            takeDigit(number, digit);
+            --number.exponent;
+            anyDigit = true;
+        }
+    }
+    if (!anyDigit)
+        return false;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool negative = false;
+        if (p != end && (*p == '+' || *p == '-')) {
+            negative = *p == '-';
+            ++p;
+        }
+        if (p == end || digitValue(*p) > 9)
+            return false;
+        int64_t exponent = 0;
+        for (unsigned digit = 0; p != end && (digit = digitValue(*p)) <= 9; ++p) {
+            if (exponent < kExponentLimit)
+                exponent = exponent * 10 + digit;
+            else
+                number.kept = false;
+        }
+        number.exponent += negative ? -exponent : exponent;
+    }
+    return p == end;
 }
 
 } // namespace
 
 bool ParseInteger(std::string_view text, int32_t& value)
 {
-    size_t pos = 0;
+    const char* p = text.data();
+    const char* const end = p + text.size();
     bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        negative = text[pos] == '-';
-        ++pos;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
     }
-    if (pos == text.size() || skipDigits(text, pos) != text.size())
+    if (p == end)
         return false;
-    int64_t magnitude = 0;
-    for (; pos < text.size(); ++pos) {
-        magnitude = magnitude * 10 + (text[pos] - '0');
-        if (magnitude > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1)
+    while (p != end && *p == '0')
+        ++p;
+    // Ten digits hold every 32-bit value; longer texts are refused whatever they contain.
+    if (end - p > 10)
+        return false;
+    uint64_t magnitude = 0;
+    for (; p != end; ++p) {
+        const unsigned digit = digitValue(*p);
+        if (digit > 9)
             return false;
+        magnitude = magnitude * 10 + digit;
     }
-    const int64_t signedValue = negative ? -magnitude : magnitude;
-    if (signedValue > std::numeric_limits<int32_t>::max())
+    const uint64_t limit = uint64_t{std::numeric_limits<int32_t>::max()} + (negative ? 1 : 0);
+    if (magnitude > limit)
         return false;
-    value = static_cast<int32_t>(signedValue);
+    value = static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude)
+                                          : static_cast<int64_t>(magnitude));
     return true;
 }
 
 bool ParseDecimal(std::string_view text, double& value)
 {
-    // Check the shape first: from_chars alone would also take "inf" and "nan".
-    size_t pos = 0;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
-        ++pos;
-    const size_t numberStart = pos;
-    const size_t integerEnd = skipDigits(text, pos);
-    bool anyDigit = integerEnd > pos;
-    pos = integerEnd;
-    if (pos < text.size() && text[pos] == '.') {
-        const size_t fractionEnd = skipDigits(text, pos + 1);
-        anyDigit = anyDigit || fractionEnd > pos + 1;
-        pos = fractionEnd;
-    }
-    if (!anyDigit)
-        return false;
-    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
-        size_t exponent = pos + 1;
-        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
-            ++exponent;
-        const size_t exponentEnd = skipDigits(text, exponent);
-        if (exponentEnd == exponent)
-            return false;
-        pos = exponentEnd;
-    }
-    if (pos != text.size())
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const bool negative = begin != end && *begin == '-';
+    const char* const numberStart = begin != end && (*begin == '+' || negative) ? begin + 1 : begin;
+    DecimalDigits number;
+    if (!readDecimalDigits(numberStart, end, number))
         return false;
 
     double magnitude = 0.0;
-    const char* first = text.data() + numberStart;
-    const char* last = text.data() + text.size();
-    const auto result = std::from_chars(first, last, magnitude, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != last)
-        return false;
-    value = numberStart > 0 && text[0] == '-' ? -magnitude : magnitude;
+    if (number.kept && number.significand <= kMaxExactSignificand &&
+        number.exponent >= -kMaxExactPower && number.exponent <= kMaxExactPower) {
+        const auto significand = static_cast<double>(number.significand);
+        magnitude = number.exponent >= 0
+                        ? significand * kExactPowers[static_cast<size_t>(number.exponent)]
+                        : significand / kExactPowers[static_cast<size_t>(-number.exponent)];
+    } else {
+        const auto result =
+            std::from_chars(numberStart, end, magnitude, std::chars_format::general);
+        if (result.ec != std::errc() || result.ptr != end)
+            return false;
+    }
+    value = negative ? -magnitude : magnitude;
     return true;
 }
 
