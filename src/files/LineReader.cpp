@@ -43,8 +43,9 @@ bool hasLineEnd(const char* begin, qint64 have)
 
 } // namespace
 
+// The buffer is left unset: only the bytes a read has filled are ever looked at.
 LineReader::LineReader(QIODevice& source)
-    : m_source(source), m_buffer(std::make_unique<char[]>(kBufferSize)), m_pos(m_buffer.get()),
+    : m_source(source), m_buffer(new char[kBufferSize]), m_pos(m_buffer.get()),
       m_end(m_buffer.get())
 {
 }

@@ -41,45 +41,52 @@ constexpr std::array<double, kMaxExactPower + 1> makeExactPowers()
 constexpr auto kExactPowers = makeExactPowers();
 
 // The digits of a decimal number after its sign, checked for shape ("1", "1.", ".5",
-// "2.5E-3"; no blanks, no infinities) and gathered for the quick conversion.
+// "2.5E-3"; no blanks, no infinities) and gathered for the quick conversion:
+// value = significand * 10^exponent, unless there were too many digits to keep.
 struct DecimalDigits
 {
-    uint64_t significand = 0; // the significant digits as an integer, if they are few enough
-    int significantDigits = 0;
-    // value = significand * 10^exponent, unless digits or exponent were too many to keep
-    bool kept = true;
+    uint64_t significand = 0;
     int64_t exponent = 0;
+    bool kept = true;
 };
 
-void takeDigit(DecimalDigits& number, unsigned digit)
+const char* skipZeros(const char* p, const char* end)
 {
-    if (number.significantDigits == 0 && digit == 0)
-        return; // a leading zero
-    if (number.significantDigits == kMaxSignificandDigits) {
-        number.kept = false;
-        return;
-    }
-    number.significand = number.significand * 10 + digit;
-    ++number.significantDigits;
+    while (p != end && *p == '0')
+        ++p;
+    return p;
+}
+
+// Appends the digits from p on to `significand` and returns where they end; past 19 digits
+// the significand wraps, so callers count the digits they took.
+const char* readDigits(const char* p, const char* end, uint64_t& significand)
+{
+    for (unsigned digit = 0; p != end && (digit = digitValue(*p)) <= 9; ++p)
+        significand = significand * 10 + digit;
+    return p;
 }
 
 bool readDecimalDigits(const char* p, const char* end, DecimalDigits& number)
 {
-    bool anyDigit = false;
-    for (unsigned digit = 0; p != end && (digit = digitValue(*p)) <= 9; ++p) {
-        takeDigit(number, digit);
-        anyDigit = true;
-    }
+    const char* const integerStart = p;
+    p = skipZeros(p, end);
+    const char* significantStart = p;
+    p = readDigits(p, end, number.significand);
+    bool anyDigit = p != integerStart;
+    int64_t significantDigits = p - significantStart;
     if (p != end && *p == '.') {
-        ++p;
-        for (unsigned digit = 0; p != end && (digit = digitValue(*p)) <= 9; ++p) {
-            takeDigit(number, digit);
-            --number.exponent;
-            anyDigit = true;
-        }
+        const char* const fractionStart = ++p;
+        if (significantDigits == 0)
+            p = skipZeros(p, end);
+        significantStart = p;
+        p = readDigits(p, end, number.significand);
+        significantDigits += p - significantStart;
+        number.exponent = -(p - fractionStart);
+        anyDigit = anyDigit || p != fractionStart;
     }
     if (!anyDigit)
         return false;
+    number.kept = significantDigits <= kMaxSignificandDigits;
     if (p != end && (*p == 'e' || *p == 'E')) {
         ++p;
         bool negative = false;
