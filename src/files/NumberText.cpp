@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 
 // A data file holds up to 262144 sample lines, so these parsers are on the load's hot path:
@@ -50,43 +52,99 @@ struct DecimalDigits
     bool kept = true;
 };
 
-const char* skipZeros(const char* p, const char* end)
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "digit words are read little-endian");
+
+constexpr uint64_t kEveryByte = 0x0101010101010101;
+
+constexpr std::array<uint64_t, 9> kIntegerPowers = {1,      10,      100,      1000,     10000,
+                                                    100000, 1000000, 10000000, 100000000};
+
+// How many of a little-endian word's characters, from the first, are digits (0 .. 8). A
+// byte is a digit when its high half is 3, also after adding 6; a carry out of a byte that
+// is no digit can only spoil the bytes after it, which are not counted.
+int leadingDigits(uint64_t word)
 {
-    while (p != end && *p == '0')
-        ++p;
-    return p;
+    constexpr uint64_t kHighHalves = 0xF0 * kEveryByte;
+    constexpr uint64_t kThrees = 0x30 * kEveryByte;
+    const uint64_t notDigits =
+        ((word & kHighHalves) ^ kThrees) | (((word + 0x06 * kEveryByte) & kHighHalves) ^ kThrees);
+    return notDigits == 0 ? 8 : __builtin_ctzll(notDigits) / 8;
+}
+
+// The number the first `count` (1 .. 8) characters of a little-endian word stand for, all
+// digits, the first the most significant. The digits are moved to the top of the word with
+// zeros before them; then pairs, groups of four and all eight are combined in the word's
+// lanes, one multiplication a step. Subtracting '0' borrows only into the bytes after a
+// character that is no digit, and those are shifted out.
+uint64_t digitsValue(uint64_t word, int count)
+{
+    word = (word - 0x30 * kEveryByte) << (8 * (8 - count));
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFF;
+    return (word * 10000 + (word >> 32)) & 0xFFFFFFFF;
+}
+
+uint64_t loadWord(const char* p)
+{
+    uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return word;
 }
 
 // Appends the digits from p on to `significand` and returns where they end; past 19 digits
-// the significand wraps, so callers count the digits they took.
-const char* readDigits(const char* p, const char* end, uint64_t& significand)
+// the significand wraps, so callers count the digits they took. The digits are taken eight
+// characters at a time; the last few characters of the text [first, end) are read as the
+// word that ends the text, shifted down.
+const char* readDigits(const char* first, const char* p, const char* end, uint64_t& significand)
 {
-    for (unsigned digit = 0; p != end && (digit = digitValue(*p)) <= 9; ++p)
-        significand = significand * 10 + digit;
+    uint64_t value = significand; // kept in a register, not written back at every digit
+    while (end - p >= 8) {
+        const uint64_t word = loadWord(p);
+        const int count = leadingDigits(word);
+        if (count == 0)
+            break;
+        value = value * kIntegerPowers[static_cast<size_t>(count)] + digitsValue(word, count);
+        p += count;
+        if (count < 8) {
+            significand = value;
+            return p;
+        }
+    }
+    const std::ptrdiff_t left = end - p;
+    if (left > 0 && left < 8 && end - first >= 8) {
+        // The bytes past the end become zeros, which are no digits.
+        const uint64_t word = loadWord(end - 8) >> (8 * (8 - left));
+        const int count = leadingDigits(word);
+        if (count > 0) {
+            value = value * kIntegerPowers[static_cast<size_t>(count)] + digitsValue(word, count);
+            p += count;
+        }
+    } else {
+        for (unsigned digit = 0; p != end && (digit = digitValue(*p)) <= 9; ++p)
+            value = value * 10 + digit;
+    }
+    significand = value;
     return p;
 }
 
+// Zeros before the first significant digit are counted too: the writer's texts have at most
+// 19 digits in all, and longer ones take the exact conversion.
 bool readDecimalDigits(const char* p, const char* end, DecimalDigits& number)
 {
-    const char* const integerStart = p;
-    p = skipZeros(p, end);
-    const char* significantStart = p;
-    p = readDigits(p, end, number.significand);
-    bool anyDigit = p != integerStart;
-    int64_t significantDigits = p - significantStart;
+    const char* const first = p;
+    p = readDigits(first, p, end, number.significand);
+    bool anyDigit = p != first;
+    int64_t digits = p - first;
     if (p != end && *p == '.') {
         const char* const fractionStart = ++p;
-        if (significantDigits == 0)
-            p = skipZeros(p, end);
-        significantStart = p;
-        p = readDigits(p, end, number.significand);
-        significantDigits += p - significantStart;
+        p = readDigits(first, p, end, number.significand);
+        digits += p - fractionStart;
         number.exponent = -(p - fractionStart);
         anyDigit = anyDigit || p != fractionStart;
     }
     if (!anyDigit)
         return false;
-    number.kept = significantDigits <= kMaxSignificandDigits;
+    number.kept = digits <= kMaxSignificandDigits;
     if (p != end && (*p == 'e' || *p == 'E')) {
         ++p;
         bool negative = false;
