@@ -62,14 +62,14 @@ void WriteDataSection(TextWriter& out, const TMeasureData& data)
     out.line("D:");
     out.line("ad_dnum:", data.ad_dnum);
     out.floatLine("deltaF:", data.deltaF);
-    out.reserveMore(static_cast<qsizetype>(data.ad_dnum) * kMaxSampleLineLength + 8);
-    char line[kMaxSampleLineLength];
+    // The lines go straight into the file's bytes, each within its longest length.
+    char* end = out.beginWrite(static_cast<qsizetype>(data.ad_dnum) * kMaxSampleLineLength);
     for (int32_t i = 0; i < data.ad_dnum; ++i) {
-        char* end = std::to_chars(line, line + kMaxCodeLength, data.codes[i]).ptr;
+        end = std::to_chars(end, end + kMaxCodeLength, data.codes[i]).ptr;
         *end++ = ',';
         end = endLine(WriteFloatText(end, data.volts[i]));
-        out.append(line, end - line);
     }
+    out.endWrite(end);
     out.line("END:");
 }
 
