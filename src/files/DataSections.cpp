@@ -48,13 +48,6 @@ bool readKeyLineOrPassOver(LineReader& in, std::string_view key, Parse parse)
     return kv.key != key || parse(kv.value);
 }
 
-bool readSampleLine(std::string_view line, int32_t& code, float& volts)
-{
-    const size_t comma = line.find(',');
-    return comma != std::string_view::npos && ParseInteger(line.substr(0, comma), code) &&
-           ParseSingle(line.substr(comma + 1), volts);
-}
-
 } // namespace
 
 void WriteDataSection(TextWriter& out, const TMeasureData& data)
@@ -111,7 +104,7 @@ bool ReadDataSection(LineReader& in, TMeasureData& data)
             return in.refuse(QStringLiteral("the file ends here, after %1 of %2 samples")
                                  .arg(i)
                                  .arg(data.ad_dnum));
-        if (!readSampleLine(line, data.codes[i], data.volts[i]))
+        if (!ParseCodeAndVolts(line, data.codes[i], data.volts[i]))
             return in.refuseLine(line, QStringLiteral("sample %1 of %2: a code, a comma and a "
                                                       "voltage are expected")
                                            .arg(i + 1)

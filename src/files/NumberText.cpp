@@ -132,7 +132,10 @@ const char* readDigits(const char* first, const char* p, const char* end, uint64
 bool readDecimalDigits(const char* p, const char* end, DecimalDigits& number)
 {
     const char* const first = p;
-    p = readDigits(first, p, end, number.significand);
+    if (end - p >= 2 && p[0] == '0' && p[1] == '.')
+        ++p; // the "0." of a value below 1 adds nothing to the significand
+    else
+        p = readDigits(first, p, end, number.significand);
     bool anyDigit = p != first;
     int64_t digits = p - first;
     if (p != end && *p == '.') {
@@ -236,6 +239,32 @@ bool ParseSingle(std::string_view text, float& value)
         return false;
     value = single;
     return true;
+}
+
+bool ParseCodeAndVolts(std::string_view line, int32_t& code, float& volts)
+{
+    // The usual line has a code of at most seven digits: when the first eight characters
+    // after the sign are those digits and the comma, the code is read from them at once.
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    const bool negative = begin != end && *begin == '-';
+    const char* const digits = begin != end && (*begin == '+' || negative) ? begin + 1 : begin;
+    if (end - digits >= 8) {
+        const uint64_t word = loadWord(digits);
+        const int count = leadingDigits(word);
+        if (count > 0 && count < 8 && digits[count] == ',') {
+            const auto magnitude = static_cast<int32_t>(digitsValue(word, count));
+            if (!ParseSingle(std::string_view(digits + count + 1,
+                                              static_cast<size_t>(end - digits - count - 1)),
+                             volts))
+                return false;
+            code = negative ? -magnitude : magnitude;
+            return true;
+        }
+    }
+    const size_t comma = line.find(',');
+    return comma != std::string_view::npos && ParseInteger(line.substr(0, comma), code) &&
+           ParseSingle(line.substr(comma + 1), volts);
 }
 
 } // namespace korvex

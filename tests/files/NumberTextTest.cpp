@@ -222,5 +222,37 @@ TEST(NumberText, RandomTextsAreTakenAsTheExactConversionTakesThem)
     }
 }
 
+TEST(NumberText, SampleLinesAreSplitAtTheirFirstComma)
+{
+    const std::vector<std::string> codes = {
+        "",           "+",           "-",          "0",        "-0",        "+0",      "7",
+        "1234567",    "-1234567",    "+1234567",   "12345678", "-12345678", "0000001", "00000001",
+        "2147483647", "-2147483648", "2147483648", "12a4567",  "1234 67",   " 123456", "123456 ",
+        "1.5",        "1e3",         "\372234567", "123,456"};
+    const std::vector<std::string> volts = {"0.5", "-0.0237476229667664", "",   "1e39", "x",
+                                            "1,2", "3.0517578125E-5",     " 1", "-0"};
+    std::vector<std::string> lines = {"", ",", "1234567", "1234567,", ",0.5", "12345678901234567"};
+    for (const std::string& code : codes) {
+        for (const std::string& volt : volts)
+            lines.push_back(code + "," + volt);
+    }
+    for (const std::string& line : lines) {
+        int32_t code = 7;
+        float single = 7.0f;
+        const bool taken = ParseCodeAndVolts(line, code, single);
+        int32_t expectedCode = 7;
+        float expectedSingle = 7.0f;
+        const size_t comma = line.find(',');
+        const bool expectTaken = comma != std::string::npos &&
+                                 ParseInteger(line.substr(0, comma), expectedCode) &&
+                                 ParseSingle(line.substr(comma + 1), expectedSingle);
+        EXPECT_EQ(taken, expectTaken) << line;
+        if (taken && expectTaken) {
+            EXPECT_EQ(code, expectedCode) << line;
+            EXPECT_EQ(bitsOf(single), bitsOf(expectedSingle)) << line;
+        }
+    }
+}
+
 } // namespace
 } // namespace korvex
