@@ -243,16 +243,16 @@ bool ParseSingle(std::string_view text, float& value)
 
 bool ParseCodeAndVolts(std::string_view line, int32_t& code, float& volts)
 {
-    // The usual line has a code of at most seven digits: when the first eight characters
-    // after the sign are those digits and the comma, the code is read from them at once.
+    // The usual line has a code of at most eight digits: when the characters after the sign
+    // are those digits and the comma, the code is read from them at once.
     const char* const begin = line.data();
     const char* const end = begin + line.size();
     const bool negative = begin != end && *begin == '-';
     const char* const digits = begin != end && (*begin == '+' || negative) ? begin + 1 : begin;
-    if (end - digits >= 8) {
+    if (end - digits > 8) {
         const uint64_t word = loadWord(digits);
         const int count = leadingDigits(word);
-        if (count > 0 && count < 8 && digits[count] == ',') {
+        if (count > 0 && digits[count] == ',') {
             const auto magnitude = static_cast<int32_t>(digitsValue(word, count));
             if (!ParseSingle(std::string_view(digits + count + 1,
                                               static_cast<size_t>(end - digits - count - 1)),
