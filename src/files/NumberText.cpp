@@ -98,7 +98,7 @@ uint64_t loadWord(const char* p)
 const char* readDigits(const char* first, const char* p, const char* end, uint64_t& significand)
 {
     uint64_t value = significand; // kept in a register, not written back at every digit
-    while (end - p >= 8) {
+    while (end - p > 8) {
         const uint64_t word = loadWord(p);
         const int count = leadingDigits(word);
         if (count == 0)
@@ -111,7 +111,7 @@ const char* readDigits(const char* first, const char* p, const char* end, uint64
         }
     }
     const std::ptrdiff_t left = end - p;
-    if (left > 0 && left < 8 && end - first >= 8) {
+    if (left > 0 && left <= 8 && end - first >= 8) {
         // The bytes past the end become zeros, which are no digits.
         const uint64_t word = loadWord(end - 8) >> (8 * (8 - left));
         const int count = leadingDigits(word);
@@ -206,8 +206,9 @@ bool ParseDecimal(std::string_view text, double& value)
 {
     const char* const begin = text.data();
     const char* const end = begin + text.size();
-    const bool negative = begin != end && *begin == '-';
-    const char* const numberStart = begin != end && (*begin == '+' || negative) ? begin + 1 : begin;
+    const char first = begin != end ? *begin : '\0';
+    const bool negative = first == '-';
+    const char* const numberStart = begin + ((first == '+') | negative); // no branch on the sign
     DecimalDigits number;
     if (!readDecimalDigits(numberStart, end, number))
         return false;
@@ -225,7 +226,13 @@ bool ParseDecimal(std::string_view text, double& value)
         if (result.ec != std::errc() || result.ptr != end)
             return false;
     }
-    value = negative ? -magnitude : magnitude;
+    // The sign goes into the sign bit rather than through a branch: in a data file the
+    // voltages' signs follow no pattern a processor could predict. The magnitude's sign bit
+    // is clear, so this is the negation.
+    uint64_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    bits |= static_cast<uint64_t>(negative) << 63;
+    std::memcpy(&value, &bits, sizeof value);
     return true;
 }
 
@@ -247,8 +254,9 @@ bool ParseCodeAndVolts(std::string_view line, int32_t& code, float& volts)
     // are those digits and the comma, the code is read from them at once.
     const char* const begin = line.data();
     const char* const end = begin + line.size();
-    const bool negative = begin != end && *begin == '-';
-    const char* const digits = begin != end && (*begin == '+' || negative) ? begin + 1 : begin;
+    const char first = begin != end ? *begin : '\0';
+    const bool negative = first == '-';
+    const char* const digits = begin + ((first == '+') | negative);
     if (end - digits > 8) {
         const uint64_t word = loadWord(digits);
         const int count = leadingDigits(word);
