@@ -274,8 +274,9 @@ char* WriteFloatText(char* out, float value)
         *out++ = '0';
         return out;
     }
-    if (negative)
-        *out++ = '-';
+    // The sign without a branch: in a data file the signs follow no predictable pattern.
+    *out = '-';
+    out += negative ? 1 : 0;
     const uint32_t mantissa = biasedExponent == 0 ? fractionBits : fractionBits | (1u << 23);
     const int binaryExponent = (biasedExponent == 0 ? 1 : static_cast<int>(biasedExponent)) - 150;
     Rounded rounded{};
