@@ -140,7 +140,8 @@ qint64 LineReader::readSome(char* into, qint64 room)
 
 bool LineReader::ReadSettingLine(std::string_view& line)
 {
-    while (fill() && m_pos < m_end) {
+    // More than a piece in the buffer needs no refill (fill() would return at once).
+    while ((m_end - m_pos > kMaxPiece || fill()) && m_pos < m_end) {
         // The files are written in text mode, where CR LF counts as the one byte LF: a line
         // of 254 characters and CR LF still comes out whole.
         const size_t remaining = static_cast<size_t>(m_end - m_pos);
