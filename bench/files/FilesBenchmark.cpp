@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saving and loading the largest data file (262144 samples, about 7 MB of text) and saving
 // the largest FFT file (131071 lines), against the same formats done with snprintf / strtod.
-// Run: build/bench/bench_files (Release build). The table at the end gives the medians and
-// the ratios; "write" rows isolate the disk part, so that the formatting can be judged apart
-// from the file system's fsync.
+// Run: build/bench/bench_files (Release build). The tables at the end give the load and the
+// save beside their goals, then the medians and the ratios; "write" rows isolate the disk
+// part, so that the formatting can be judged apart from the file system's fsync.
 
 #include "ReferenceFormat.h"
 
@@ -213,6 +213,25 @@ void Reference_SaveFftFile(benchmark::State& run)
             ReferenceFftFile(kFftIdentity, f.unit, f.state.data, f.settings, f.fftSave)));
 }
 
+// Goals for the largest data file: loading it within 10 ms of CPU time (on a shared machine
+// the steadier figure), saving it with its fsync within 15 ms of waiting.
+constexpr double kLoadGoalMs = 10.0;
+constexpr double kSaveGoalMs = 15.0;
+
+void printGoals(const MedianReporter& reporter)
+{
+    const double load = reporter.median("Korvex_LoadDataFile");
+    const double loadCpu = reporter.cpuMedian("Korvex_LoadDataFile");
+    const double save = reporter.median("Korvex_SaveDataFile");
+    const double saveCpu = reporter.cpuMedian("Korvex_SaveDataFile");
+    std::printf("\nData file of %d samples, medians (ms), real time and CPU time:\n",
+                kMaxDataCount);
+    std::printf("  %-28s real %7.2f  CPU %7.2f  goal <= %4.1f ms CPU   %s\n", "load", load, loadCpu,
+                kLoadGoalMs, loadCpu <= kLoadGoalMs ? "met" : "NOT met");
+    std::printf("  %-28s real %7.2f  CPU %7.2f  goal <= %4.1f ms real  %s\n", "save with fsync",
+                save, saveCpu, kSaveGoalMs, save <= kSaveGoalMs ? "met" : "NOT met");
+}
+
 // The medians side by side with the snprintf / strtod reference, and the disk part apart.
 void printRatios(const MedianReporter& reporter)
 {
@@ -272,6 +291,7 @@ int main(int argc, char** argv)
     korvex::bench::registerAll();
     korvex::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    korvex::bench::printGoals(reporter);
     korvex::bench::printRatios(reporter);
     benchmark::Shutdown();
     return 0;

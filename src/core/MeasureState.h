@@ -88,7 +88,11 @@ public:
     TMeasureData ref;
 
 private:
-    std::unique_ptr<SampleBuffers> m_buffers;
+    struct FreeBuffers
+    {
+        void operator()(SampleBuffers* buffers) const;
+    };
+    std::unique_ptr<SampleBuffers, FreeBuffers> m_buffers;
 };
 
 } // namespace korvex

@@ -48,13 +48,6 @@ bool readKeyLineOrPassOver(LineReader& in, std::string_view key, Parse parse)
     return kv.key != key || parse(kv.value);
 }
 
-bool readSampleLine(std::string_view line, int32_t& code, float& volts)
-{
-    const size_t comma = line.find(',');
-    return comma != std::string_view::npos && ParseInteger(line.substr(0, comma), code) &&
-           ParseSingle(line.substr(comma + 1), volts);
-}
-
 } // namespace
 
 void WriteDataSection(TextWriter& out, const TMeasureData& data)
@@ -62,14 +55,14 @@ void WriteDataSection(TextWriter& out, const TMeasureData& data)
     out.line("D:");
     out.line("ad_dnum:", data.ad_dnum);
     out.floatLine("deltaF:", data.deltaF);
-    out.reserveMore(static_cast<qsizetype>(data.ad_dnum) * kMaxSampleLineLength + 8);
-    char line[kMaxSampleLineLength];
+    // The lines go straight into the file's bytes, each within its longest length.
+    char* end = out.beginWrite(static_cast<qsizetype>(data.ad_dnum) * kMaxSampleLineLength);
     for (int32_t i = 0; i < data.ad_dnum; ++i) {
-        char* end = std::to_chars(line, line + kMaxCodeLength, data.codes[i]).ptr;
+        end = std::to_chars(end, end + kMaxCodeLength, data.codes[i]).ptr;
         *end++ = ',';
         end = endLine(WriteFloatText(end, data.volts[i]));
-        out.append(line, end - line);
     }
+    out.endWrite(end);
     out.line("END:");
 }
 
@@ -111,7 +104,7 @@ bool ReadDataSection(LineReader& in, TMeasureData& data)
             return in.refuse(QStringLiteral("the file ends here, after %1 of %2 samples")
                                  .arg(i)
                                  .arg(data.ad_dnum));
-        if (!readSampleLine(line, data.codes[i], data.volts[i]))
+        if (!ParseCodeAndVolts(line, data.codes[i], data.volts[i]))
             return in.refuseLine(line, QStringLiteral("sample %1 of %2: a code, a comma and a "
                                                       "voltage are expected")
                                            .arg(i + 1)

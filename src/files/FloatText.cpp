@@ -142,11 +142,13 @@ bool roundFast(uint32_t mantissa, int binaryExponent, Rounded& rounded)
     if (integer < kLowest15Digits || integer >= kPastHighest15Digits)
         return false;
 
+    // The exact fraction lies less than 2 units above the computed one. Past that window
+    // around a half, the top bit of the fraction says whether to round up: an addition rather
+    // than a branch, as the digits follow no pattern a processor could predict.
     constexpr uint64_t kHalf = uint64_t{1} << 63;
-    if (fraction > kHalf)
-        ++integer;
-    else if (fraction >= kHalf - 2)
+    if (fraction - (kHalf - 2) <= 2)
         return false;
+    integer += fraction >> 63;
     if (integer == kPastHighest15Digits) {
         integer = kLowest15Digits;
         ++decimalExponent;
@@ -173,35 +175,45 @@ Rounded roundExact(double magnitude)
     return {digits, exponent};
 }
 
-constexpr std::array<char, 200> makeDigitPairs()
+constexpr uint64_t kEveryByte = 0x0101010101010101;
+
+// The eight decimal digits of value (below 10^8, with leading zeros) as the digit values
+// 0 .. 9 in the bytes of a little-endian word, the most significant digit in the first byte:
+// the value is split into halves of four digits, then pairs, then single digits, each lane
+// at once. The quotients by 100 and 10 are taken as products with 5243 / 2^19 and
+// 103 / 2^10, exact for lanes below 10000 and 100.
+uint64_t eightDigitValues(uint32_t value)
 {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[static_cast<size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-        pairs[static_cast<size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
+    const uint64_t halves = value / 10000 | static_cast<uint64_t>(value % 10000) << 32;
+    const uint64_t hundreds = ((halves * 5243) >> 19) & 0x0000007F0000007F;
+    const uint64_t pairs = hundreds | (halves - hundreds * 100) << 16;
+    const uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000F;
+    return tens | (pairs - tens * 10) << 8;
 }
 
-constexpr auto kDigitPairs = makeDigitPairs();
-
-// Writes `pairs` two-digit groups of value, right-aligned, ending at `end`.
-void writeDigitPairs(char* end, uint32_t value, int pairs)
-{
-    for (int i = 0; i < pairs; ++i) {
-        end -= 2;
-        std::memcpy(end, &kDigitPairs[2 * (value % 100)], 2);
-        value /= 100;
-    }
-}
-
-void writeFifteenDigits(char* out, uint64_t digits)
+// The 15 digits in the first 15 bytes, as digit values (0 .. 9), the last byte zero.
+u128 fifteenDigitValues(uint64_t digits)
 {
     const auto high = static_cast<uint32_t>(digits / 100000000); // 7 digits
     const auto low = static_cast<uint32_t>(digits % 100000000);  // 8 digits
-    out[0] = static_cast<char>('0' + high / 1000000);
-    writeDigitPairs(out + 7, high % 1000000, 3);
-    writeDigitPairs(out + 15, low, 4);
+    // The eight bytes of `high` start with the zero in front of its seven digits.
+    return (eightDigitValues(high) >> 8 | static_cast<u128>(eightDigitValues(low)) << 56);
+}
+
+// How many digits are left when the trailing zeros are dropped; the first digit is never 0.
+int significantCount(u128 values)
+{
+    const auto high = static_cast<uint64_t>(values >> 64);
+    const auto low = static_cast<uint64_t>(values);
+    return high != 0 ? 8 + (63 - __builtin_clzll(high)) / 8 + 1
+                     : (63 - __builtin_clzll(low)) / 8 + 1;
+}
+
+// The characters moved up one place from `position` (0 .. 15) on, with a point in the gap.
+u128 withPoint(u128 text, int position)
+{
+    const u128 before = (static_cast<u128>(1) << (8 * position)) - 1;
+    return (text & before) | (text & ~before) << 8 | static_cast<u128>('.') << (8 * position);
 }
 
 char* copyText(char* out, const char* text, int count)
@@ -210,36 +222,33 @@ char* copyText(char* out, const char* text, int count)
     return out + count;
 }
 
+// Writes the sixteen characters of `text` at once and returns out + count: the characters
+// past the count are left for what follows to overwrite.
+char* storeText(char* out, u128 text, int count)
+{
+    std::memcpy(out, &text, sizeof text);
+    return out + count;
+}
+
+// Needs 22 bytes of room from out; returns the end of the text.
 char* writeRounded(char* out, const Rounded& rounded)
 {
-    char digits[15];
-    writeFifteenDigits(digits, rounded.digits);
-    int count = 15;
-    while (digits[count - 1] == '0') // the first digit is never 0
-        --count;
+    const u128 values = fifteenDigitValues(rounded.digits);
+    const int count = significantCount(values);
+    const u128 digits = values + static_cast<u128>(0x30 * kEveryByte) * ((u128{1} << 64) + 1);
 
     const int exponent = rounded.exponent;
     if (exponent >= 0 && exponent < 15) {
         const int whole = exponent + 1;
-        out = copyText(out, digits, whole);
-        if (count > whole) {
-            *out++ = '.';
-            out = copyText(out, digits + whole, count - whole);
-        }
-        return out;
+        if (count > whole)
+            return storeText(out, withPoint(digits, whole), count + 1);
+        return storeText(out, digits, whole);
     }
     if (exponent >= -4 && exponent < 0) {
-        *out++ = '0';
-        *out++ = '.';
-        for (int i = -1; i > exponent; --i)
-            *out++ = '0';
-        return copyText(out, digits, count);
+        copyText(out, "0.000", 5);
+        return storeText(out + 1 - exponent, digits, count);
     }
-    *out++ = digits[0];
-    if (count > 1) {
-        *out++ = '.';
-        out = copyText(out, digits + 1, count - 1);
-    }
+    out = count > 1 ? storeText(out, withPoint(digits, 1), count + 1) : storeText(out, digits, 1);
     *out++ = 'E';
     if (exponent < 0)
         *out++ = '-';
@@ -265,8 +274,9 @@ char* WriteFloatText(char* out, float value)
         *out++ = '0';
         return out;
     }
-    if (negative)
-        *out++ = '-';
+    // The sign without a branch: in a data file the signs follow no predictable pattern.
+    *out = '-';
+    out += negative ? 1 : 0;
     const uint32_t mantissa = biasedExponent == 0 ? fractionBits : fractionBits | (1u << 23);
     const int binaryExponent = (biasedExponent == 0 ? 1 : static_cast<int>(biasedExponent)) - 150;
     Rounded rounded{};

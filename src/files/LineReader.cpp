@@ -11,6 +11,10 @@
 #include <cstring>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace korvex {
 namespace {
 
@@ -41,10 +45,52 @@ bool hasLineEnd(const char* begin, qint64 have)
     return std::memchr(begin, '\n', static_cast<size_t>(piece)) != nullptr;
 }
 
+// The first LF in [begin, end) and the first CR before it (before `end` when there is no
+// LF); null where there is none.
+struct PieceEnds
+{
+    const char* lineFeed;
+    const char* carriageReturn;
+};
+
+PieceEnds findPieceEnds(const char* begin, const char* end)
+{
+    const char* p = begin;
+    const char* carriageReturn = nullptr;
+#if defined(__SSE2__)
+    // A data file has a quarter of a million short lines: both characters are looked for
+    // in one pass, sixteen bytes at a time.
+    const __m128i lineFeeds = _mm_set1_epi8('\n');
+    const __m128i carriageReturns = _mm_set1_epi8('\r');
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto lineFeedBits =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lineFeeds)));
+        auto carriageReturnBits =
+            static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, carriageReturns)));
+        if (lineFeedBits != 0)
+            carriageReturnBits &= (1u << __builtin_ctz(lineFeedBits)) - 1;
+        if (!carriageReturn && carriageReturnBits != 0)
+            carriageReturn = p + __builtin_ctz(carriageReturnBits);
+        if (lineFeedBits != 0)
+            return {p + __builtin_ctz(lineFeedBits), carriageReturn};
+    }
+#endif
+    const auto* lineFeed =
+        static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    if (!carriageReturn) {
+        const char* searchEnd = lineFeed ? lineFeed : end;
+        carriageReturn =
+            static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(searchEnd - p)));
+    }
+    return {lineFeed, carriageReturn};
+}
+
 } // namespace
 
+// The buffer is left unset: only the bytes a read has filled are ever looked at.
 LineReader::LineReader(QIODevice& source)
-    : m_source(source), m_buffer(std::make_unique<char[]>(kBufferSize)), m_pos(m_buffer.get()),
+    : m_source(source), m_buffer(new char[kBufferSize]), m_pos(m_buffer.get()),
       m_end(m_buffer.get())
 {
 }
@@ -94,13 +140,15 @@ qint64 LineReader::readSome(char* into, qint64 room)
 
 bool LineReader::ReadSettingLine(std::string_view& line)
 {
-    while (fill() && m_pos < m_end) {
+    // More than a piece in the buffer needs no refill (fill() would return at once).
+    while ((m_end - m_pos > kMaxPiece || fill()) && m_pos < m_end) {
         // The files are written in text mode, where CR LF counts as the one byte LF: a line
         // of 254 characters and CR LF still comes out whole.
         const size_t remaining = static_cast<size_t>(m_end - m_pos);
         const char* begin = m_pos;
-        const char* lineFeed = static_cast<const char*>(
-            std::memchr(begin, '\n', std::min<size_t>(remaining, kMaxPiece + 1)));
+        const PieceEnds ends =
+            findPieceEnds(begin, begin + std::min<size_t>(remaining, kMaxPiece + 1));
+        const char* lineFeed = ends.lineFeed;
         if (lineFeed) {
             const bool crBefore = lineFeed > begin && lineFeed[-1] == '\r';
             const size_t logicalLength =
@@ -120,8 +168,8 @@ bool LineReader::ReadSettingLine(std::string_view& line)
             continue;
 
         const char* contentEnd = lineFeed ? lineFeed : end;
-        const char* carriageReturn = static_cast<const char*>(
-            std::memchr(begin, '\r', static_cast<size_t>(contentEnd - begin)));
+        const char* carriageReturn =
+            ends.carriageReturn && ends.carriageReturn < contentEnd ? ends.carriageReturn : nullptr;
         if (!carriageReturn) {
             line = std::string_view(begin, static_cast<size_t>(contentEnd - begin));
         } else if (carriageReturn + 1 == contentEnd) {

@@ -1,86 +1,238 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "files/NumberText.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <limits>
+
+// A data file holds up to 262144 sample lines, so these parsers are on the load's hot path:
+// each takes its text in one pass. A decimal whose significand fits in 53 bits and whose
+// decimal exponent lies within 0 .. 22 in size is one exact double times or divided by an
+// exact power of ten, a single correctly rounded operation; every other decimal goes
+// through the standard library's exact conversion.
 
 namespace korvex {
 namespace {
 
-bool isDigit(char c)
+// The digit's value, or a value above 9 for any other character.
+unsigned digitValue(char c)
 {
-    return c >= '0' && c <= '9';
+    return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
 }
 
-size_t skipDigits(std::string_view text, size_t pos)
+constexpr int kMaxExactPower = 22; // 10^22 is the largest power of ten a double holds exactly
+constexpr uint64_t kMaxExactSignificand = uint64_t{1} << 53;
+constexpr int kMaxSignificandDigits = 19; // always below 2^64
+// Exponents beyond this are far outside the double range; the exact conversion sees the text.
+constexpr int64_t kExponentLimit = 100000;
+
+constexpr std::array<double, kMaxExactPower + 1> makeExactPowers()
 {
-    while (pos < text.size() && isDigit(text[pos]))
-        ++pos;
-    return pos;
+    std::array<double, kMaxExactPower + 1> powers{};
+    double power = 1.0;
+    for (double& entry : powers) {
+        entry = power;
+        power *= 10.0;
+    }
+    return powers;
+}
+
+constexpr auto kExactPowers = makeExactPowers();
+
+// The digits of a decimal number after its sign, checked for shape ("1", "1.", ".5",
+// "2.5E-3"; no blanks, no infinities) and gathered for the quick conversion:
+// value = significand * 10^exponent, unless there were too many digits to keep.
+struct DecimalDigits
+{
+    uint64_t significand = 0;
+    int64_t exponent = 0;
+    bool kept = true;
+};
+
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "digit words are read little-endian");
+
+constexpr uint64_t kEveryByte = 0x0101010101010101;
+
+constexpr std::array<uint64_t, 9> kIntegerPowers = {1,      10,      100,      1000,     10000,
+                                                    100000, 1000000, 10000000, 100000000};
+
+// How many of a little-endian word's characters, from the first, are digits (0 .. 8). A
+// byte is a digit when its high half is 3, also after adding 6; a carry out of a byte that
+// is no digit can only spoil the bytes after it, which are not counted.
+int leadingDigits(uint64_t word)
+{
+    constexpr uint64_t kHighHalves = 0xF0 * kEveryByte;
+    constexpr uint64_t kThrees = 0x30 * kEveryByte;
+    const uint64_t notDigits =
+        ((word & kHighHalves) ^ kThrees) | (((word + 0x06 * kEveryByte) & kHighHalves) ^ kThrees);
+    return notDigits == 0 ? 8 : __builtin_ctzll(notDigits) / 8;
+}
+
+// The number the first `count` (1 .. 8) characters of a little-endian word stand for, all
+// digits, the first the most significant. The digits are moved to the top of the word with
+// zeros before them; then pairs, groups of four and all eight are combined in the word's
+// lanes, one multiplication a step. Subtracting '0' borrows only into the bytes after a
+// character that is no digit, and those are shifted out.
+uint64_t digitsValue(uint64_t word, int count)
+{
+    word = (word - 0x30 * kEveryByte) << (8 * (8 - count));
+    word = (word * 10 + (word >> 8)) & 0x00FF00FF00FF00FF;
+    word = (word * 100 + (word >> 16)) & 0x0000FFFF0000FFFF;
+    return (word * 10000 + (word >> 32)) & 0xFFFFFFFF;
+}
+
+uint64_t loadWord(const char* p)
+{
+    uint64_t word = 0;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// Appends the digits from p on to `significand` and returns where they end; past 19 digits
+// the significand wraps, so callers count the digits they took. The digits are taken eight
+// characters at a time; the last few characters of the text [first, end) are read as the
+// word that ends the text, shifted down.
+const char* readDigits(const char* first, const char* p, const char* end, uint64_t& significand)
+{
+    uint64_t value = significand; // kept in a register, not written back at every digit
+    while (end - p > 8) {
+        const uint64_t word = loadWord(p);
+        const int count = leadingDigits(word);
+        if (count == 0)
+            break;
+        value = value * kIntegerPowers[static_cast<size_t>(count)] + digitsValue(word, count);
+        p += count;
+        if (count < 8) {
+            significand = value;
+            return p;
+        }
+    }
+    const std::ptrdiff_t left = end - p;
+    if (left > 0 && left <= 8 && end - first >= 8) {
+        // The bytes past the end become zeros, which are no digits.
+        const uint64_t word = loadWord(end - 8) >> (8 * (8 - left));
+        const int count = leadingDigits(word);
+        if (count > 0) {
+            value = value * kIntegerPowers[static_cast<size_t>(count)] + digitsValue(word, count);
+            p += count;
+        }
+    } else {
+        for (unsigned digit = 0; p != end && (digit = digitValue(*p)) <= 9; ++p)
+            value = value * 10 + digit;
+    }
+    significand = value;
+    return p;
+}
+
+// Zeros before the first significant digit are counted too: the writer's texts have at most
+// 19 digits in all, and longer ones take the exact conversion.
+bool readDecimalDigits(const char* p, const char* end, DecimalDigits& number)
+{
+    const char* const first = p;
+    if (end - p >= 2 && p[0] == '0' && p[1] == '.')
+        ++p; // the "0." of a value below 1 adds nothing to the significand
+    else
+        p = readDigits(first, p, end, number.significand);
+    bool anyDigit = p != first;
+    int64_t digits = p - first;
+    if (p != end && *p == '.') {
+        const char* const fractionStart = ++p;
+        p = readDigits(first, p, end, number.significand);
+        digits += p - fractionStart;
+        number.exponent = -(p - fractionStart);
+        anyDigit = anyDigit || p != fractionStart;
+    }
+    if (!anyDigit)
+        return false;
+    number.kept = digits <= kMaxSignificandDigits;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool negative = false;
+        if (p != end && (*p == '+' || *p == '-')) {
+            negative = *p == '-';
+            ++p;
+        }
+        if (p == end || digitValue(*p) > 9)
+            return false;
+        int64_t exponent = 0;
+        for (unsigned digit = 0; p != end && (digit = digitValue(*p)) <= 9; ++p) {
+            if (exponent < kExponentLimit)
+                exponent = exponent * 10 + digit;
+            else
+                number.kept = false;
+        }
+        number.exponent += negative ? -exponent : exponent;
+    }
+    return p == end;
 }
 
 } // namespace
 
 bool ParseInteger(std::string_view text, int32_t& value)
 {
-    size_t pos = 0;
+    const char* p = text.data();
+    const char* const end = p + text.size();
     bool negative = false;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-')) {
-        negative = text[pos] == '-';
-        ++pos;
+    if (p != end && (*p == '+' || *p == '-')) {
+        negative = *p == '-';
+        ++p;
     }
-    if (pos == text.size() || skipDigits(text, pos) != text.size())
+    if (p == end)
         return false;
-    int64_t magnitude = 0;
-    for (; pos < text.size(); ++pos) {
-        magnitude = magnitude * 10 + (text[pos] - '0');
-        if (magnitude > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1)
+    while (p != end && *p == '0')
+        ++p;
+    // Ten digits hold every 32-bit value; longer texts are refused whatever they contain.
+    if (end - p > 10)
+        return false;
+    uint64_t magnitude = 0;
+    for (; p != end; ++p) {
+        const unsigned digit = digitValue(*p);
+        if (digit > 9)
             return false;
+        magnitude = magnitude * 10 + digit;
     }
-    const int64_t signedValue = negative ? -magnitude : magnitude;
-    if (signedValue > std::numeric_limits<int32_t>::max())
+    const uint64_t limit = uint64_t{std::numeric_limits<int32_t>::max()} + (negative ? 1 : 0);
+    if (magnitude > limit)
         return false;
-    value = static_cast<int32_t>(signedValue);
+    value = static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude)
+                                          : static_cast<int64_t>(magnitude));
     return true;
 }
 
 bool ParseDecimal(std::string_view text, double& value)
 {
-    // Check the shape first: from_chars alone would also take "inf" and "nan".
-    size_t pos = 0;
-    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
-        ++pos;
-    const size_t numberStart = pos;
-    const size_t integerEnd = skipDigits(text, pos);
-    bool anyDigit = integerEnd > pos;
-    pos = integerEnd;
-    if (pos < text.size() && text[pos] == '.') {
-        const size_t fractionEnd = skipDigits(text, pos + 1);
-        anyDigit = anyDigit || fractionEnd > pos + 1;
-        pos = fractionEnd;
-    }
-    if (!anyDigit)
-        return false;
-    if (pos < text.size() && (text[pos] == 'e' || text[pos] == 'E')) {
-        size_t exponent = pos + 1;
-        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
-            ++exponent;
-        const size_t exponentEnd = skipDigits(text, exponent);
-        if (exponentEnd == exponent)
-            return false;
-        pos = exponentEnd;
-    }
-    if (pos != text.size())
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char first = begin != end ? *begin : '\0';
+    const bool negative = first == '-';
+    const char* const numberStart = begin + ((first == '+') | negative); // no branch on the sign
+    DecimalDigits number;
+    if (!readDecimalDigits(numberStart, end, number))
         return false;
 
     double magnitude = 0.0;
-    const char* first = text.data() + numberStart;
-    const char* last = text.data() + text.size();
-    const auto result = std::from_chars(first, last, magnitude, std::chars_format::general);
-    if (result.ec != std::errc() || result.ptr != last)
-        return false;
-    value = numberStart > 0 && text[0] == '-' ? -magnitude : magnitude;
+    if (number.kept && number.significand <= kMaxExactSignificand &&
+        number.exponent >= -kMaxExactPower && number.exponent <= kMaxExactPower) {
+        const auto significand = static_cast<double>(number.significand);
+        magnitude = number.exponent >= 0
+                        ? significand * kExactPowers[static_cast<size_t>(number.exponent)]
+                        : significand / kExactPowers[static_cast<size_t>(-number.exponent)];
+    } else {
+        const auto result =
+            std::from_chars(numberStart, end, magnitude, std::chars_format::general);
+        if (result.ec != std::errc() || result.ptr != end)
+            return false;
+    }
+    // The sign goes into the sign bit rather than through a branch: in a data file the
+    // voltages' signs follow no pattern a processor could predict. The magnitude's sign bit
+    // is clear, so this is the negation.
+    uint64_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    bits |= static_cast<uint64_t>(negative) << 63;
+    std::memcpy(&value, &bits, sizeof value);
     return true;
 }
 
@@ -94,6 +246,33 @@ bool ParseSingle(std::string_view text, float& value)
         return false;
     value = single;
     return true;
+}
+
+bool ParseCodeAndVolts(std::string_view line, int32_t& code, float& volts)
+{
+    // The usual line has a code of at most eight digits: when the characters after the sign
+    // are those digits and the comma, the code is read from them at once.
+    const char* const begin = line.data();
+    const char* const end = begin + line.size();
+    const char first = begin != end ? *begin : '\0';
+    const bool negative = first == '-';
+    const char* const digits = begin + ((first == '+') | negative);
+    if (end - digits > 8) {
+        const uint64_t word = loadWord(digits);
+        const int count = leadingDigits(word);
+        if (count > 0 && digits[count] == ',') {
+            const auto magnitude = static_cast<int32_t>(digitsValue(word, count));
+            if (!ParseSingle(std::string_view(digits + count + 1,
+                                              static_cast<size_t>(end - digits - count - 1)),
+                             volts))
+                return false;
+            code = negative ? -magnitude : magnitude;
+            return true;
+        }
+    }
+    const size_t comma = line.find(',');
+    return comma != std::string_view::npos && ParseInteger(line.substr(0, comma), code) &&
+           ParseSingle(line.substr(comma + 1), volts);
 }
 
 } // namespace korvex

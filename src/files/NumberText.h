@@ -17,4 +17,8 @@ bool ParseDecimal(std::string_view text, double& value);
 // lies beyond the single-precision range (it would become infinite).
 bool ParseSingle(std::string_view text, float& value);
 
+// A data file's sample line: the text before its first comma as ParseInteger takes it, the
+// text after that comma as ParseSingle takes it. On failure either value may have been set.
+bool ParseCodeAndVolts(std::string_view line, int32_t& code, float& volts);
+
 } // namespace korvex

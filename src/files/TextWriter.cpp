@@ -11,6 +11,18 @@ TextWriter::TextWriter(qsizetype expectedBytes)
     m_bytes.reserve(expectedBytes);
 }
 
+char* TextWriter::beginWrite(qsizetype count)
+{
+    const qsizetype size = m_bytes.size();
+    m_bytes.resize(size + count); // the new bytes are not cleared
+    return m_bytes.data() + size;
+}
+
+void TextWriter::endWrite(const char* end)
+{
+    m_bytes.resize(end - m_bytes.constData());
+}
+
 void TextWriter::line(std::string_view text)
 {
     m_bytes.append(text.data(), static_cast<qsizetype>(text.size()));

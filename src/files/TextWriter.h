@@ -27,6 +27,11 @@ public:
     void reserveMore(qsizetype count) { m_bytes.reserve(m_bytes.size() + count); }
     // Appends raw bytes without a line end, for writers that format many lines themselves.
     void append(const char* bytes, qsizetype count) { m_bytes.append(bytes, count); }
+    // For writers that format many lines in place: room for at most `count` more bytes,
+    // returned as where they start, and then the end of what was written into it, which
+    // keeps the bytes up to there.
+    char* beginWrite(qsizetype count);
+    void endWrite(const char* end);
     void endLine() { m_bytes.append("\r\n", 2); }
 
     const QByteArray& bytes() const { return m_bytes; }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,56 @@ TEST(LineReader, SplitsLongLinesInto255BytePieces)
     ASSERT_EQ(pieces.size(), 2u);
     EXPECT_EQ(pieces[0], longLine.substr(0, 255));
     EXPECT_EQ(pieces[1], longLine.substr(255));
+}
+
+// The reader's rules done plainly on the whole input: a piece runs to the first LF within
+// 256 bytes when its line, CR LF counted as one byte, fits in 255 bytes, else it is 255
+// bytes; a piece starting with ";" is passed over; CRs and the LF are removed.
+std::vector<std::string> referenceLines(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < bytes.size()) {
+        const size_t left = bytes.size() - pos;
+        const size_t lineFeed = bytes.find('\n', pos);
+        bool whole = lineFeed != std::string::npos && lineFeed - pos < std::min<size_t>(left, 256);
+        if (whole) {
+            const bool carriageReturn = lineFeed > pos && bytes[lineFeed - 1] == '\r';
+            whole = lineFeed - pos + 1 - (carriageReturn ? 1 : 0) <= 255;
+        }
+        const size_t end = whole ? lineFeed + 1 : pos + std::min<size_t>(left, 255);
+        if (bytes[pos] != ';') {
+            std::string line;
+            for (size_t i = pos; i < (whole ? lineFeed : end); ++i) {
+                if (bytes[i] != '\r')
+                    line += bytes[i];
+            }
+            lines.push_back(line);
+        }
+        pos = end;
+    }
+    return lines;
+}
+
+TEST(LineReader, FollowsTheRulesOnRandomLines)
+{
+    // Lines of every length up to past a piece, with CRs, LFs and ";" anywhere, over more
+    // than one buffer's worth of input.
+    std::mt19937 random(255);
+    const char alphabet[] = "ab,1;\r\r\n";
+    for (int round = 0; round < 4; ++round) {
+        std::string bytes;
+        while (bytes.size() < 300000) {
+            const int length = static_cast<int>(random() % 300);
+            for (int i = 0; i < length; ++i)
+                bytes += random() % 8 == 0 ? alphabet[random() % 8]
+                                           : static_cast<char>('c' + random() % 20);
+            bytes += random() % 4 == 0 ? "\n" : "\r\n";
+        }
+        if (round % 2 == 1)
+            bytes.resize(bytes.size() - 1 - random() % 40); // ends inside a line
+        ASSERT_EQ(allLines(QByteArray::fromStdString(bytes)), referenceLines(bytes)) << round;
+    }
 }
 
 TEST(LineReader, SplitsAtTheFirstColon)
