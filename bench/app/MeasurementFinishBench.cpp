@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -47,34 +48,78 @@ template <typename Condition> void runEventsUntil(Condition condition)
     loop.exec();
 }
 
-void BM_LastRecordToFinishedDisplay(benchmark::State& state)
+// A window on the emulated unit with its settings in `folder`.
+struct MeasuringWindow
 {
-    QTemporaryDir folder;
-    for (auto _ : state) {
-        state.PauseTiming();
-        TestClock clock;
-        EmulatedFtDriver driver(DefaultEmulatedSignal(), clock);
-        MainWindowOptions options;
-        options.settingsPath = folder.filePath(QStringLiteral("Korvexini.prf"));
-        TFormMain window(driver, options);
+    explicit MeasuringWindow(const QTemporaryDir& folder)
+        : driver(DefaultEmulatedSignal(), clock), window(driver, optionsIn(folder))
+    {
         runEventsUntil([&] { return !window.state().firstIdle; });
         window.state().settings.DataCountMax = kCount;
+    }
+
+    static MainWindowOptions optionsIn(const QTemporaryDir& folder)
+    {
+        MainWindowOptions options;
+        options.settingsPath = folder.filePath(QStringLiteral("Korvexini.prf"));
+        return options;
+    }
+
+    // Starts a measurement and lets everything but the last poll's records arrive and be
+    // taken; the last poll's records are due.
+    void measureAllButTheLastPoll()
+    {
         window.MeasureStartBtn->click();
-        // Everything but the last poll's records arrives and is taken.
         clock.advance(nanosecondsFor(kCount - kLastPoll));
         runEventsUntil([&] { return window.state().receivedCount == kCount - kLastPoll; });
         clock.advance(nanosecondsFor(kLastPoll));
-        state.ResumeTiming();
+    }
 
-        window.IdleHandler();
+    TestClock clock;
+    EmulatedFtDriver driver;
+    TFormMain window;
+};
 
+void TimeTheLastPoll(benchmark::State& state, MeasuringWindow& measuring)
+{
+    state.ResumeTiming();
+    measuring.window.IdleHandler();
+    state.PauseTiming();
+    if (measuring.window.state().measuring || !measuring.window.state().dataPresent)
+        state.SkipWithError("the last poll did not finish the measurement");
+}
+
+// Measurement after measurement in one window, as a user works.
+void BM_LastRecordToFinishedDisplay(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    MeasuringWindow measuring(folder);
+    for (auto _ : state) {
         state.PauseTiming();
-        if (window.state().measuring || !window.state().dataPresent)
-            state.SkipWithError("the last poll did not finish the measurement");
+        measuring.measureAllButTheLastPoll();
+        TimeTheLastPoll(state, measuring);
         state.ResumeTiming();
     }
 }
 BENCHMARK(BM_LastRecordToFinishedDisplay)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->Repetitions(3);
+
+// The first measurement of a new window: its sample buffers are touched for the first time
+// (the system hands their pages over then) and nothing of it is in the caches.
+void BM_FirstMeasurementOfAWindow(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        state.PauseTiming();
+        MeasuringWindow measuring(folder);
+        measuring.measureAllButTheLastPoll();
+        TimeTheLastPoll(state, measuring);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstMeasurementOfAWindow)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10)
     ->Repetitions(3);
@@ -84,11 +129,15 @@ constexpr double kGoalMilliseconds = 5.0;
 
 void PrintSummary(const bench::MedianReporter& reporter)
 {
-    const char* name = "BM_LastRecordToFinishedDisplay";
     std::printf("\nLast record to finished display, median of the repetitions in ms\n");
-    std::printf("%10s %10s %8s\n", "real", "CPU", "goal");
-    std::printf("%10.2f %10.2f %6s%.0f\n", reporter.median(name), reporter.cpuMedian(name), "< ",
-                kGoalMilliseconds);
+    std::printf("%-34s %10s %10s %8s\n", "", "real", "CPU", "goal");
+    const std::pair<const char*, const char*> rows[] = {
+        {"BM_LastRecordToFinishedDisplay", "a measurement after the first"},
+        {"BM_FirstMeasurementOfAWindow", "the first measurement of a window"}};
+    for (const auto& [name, label] : rows) {
+        std::printf("%-34s %10.2f %10.2f %6s%.0f\n", label, reporter.median(name),
+                    reporter.cpuMedian(name), "< ", kGoalMilliseconds);
+    }
 }
 
 } // namespace
