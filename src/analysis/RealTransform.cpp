@@ -40,6 +40,11 @@ void TransformReversed(int32_t n, float* data, const float* tableArea)
 
 } // namespace
 
+void PrepareTransform(int32_t n, int32_t* indexWork, float* tableArea)
+{
+    KeepTables(n, indexWork, tableArea);
+}
+
 void ForwardRealTransform(int32_t n, float* data, int32_t* indexWork, float* tableArea)
 {
     KeepTables(n, indexWork, tableArea);

@@ -29,6 +29,10 @@ bool IsTransformSize(int32_t n);
 // n must satisfy IsTransformSize.
 void ForwardRealTransform(int32_t n, float* data, int32_t* indexWork, float* tableArea);
 
+// Puts the tables of size n into the caller's areas, as the transforms do when the areas
+// hold another size's (see above); n must satisfy IsTransformSize.
+void PrepareTransform(int32_t n, int32_t* indexWork, float* tableArea);
+
 // The same transform of the n samples in input with the window applied, left in data; input
 // stays as it is. Saves the in-place bit reversal's swaps and a pass of its own for the
 // window: each sample is windowed on its way straight into its reversed place, so every

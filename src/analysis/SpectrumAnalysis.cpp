@@ -3,6 +3,8 @@
 
 #include "analysis/RealTransform.h"
 
+#include <algorithm>
+
 namespace korvex {
 
 void RunSpectrumAnalysis(const TmyFFT& fft, const AnalysisSettings& settings,
@@ -36,6 +38,18 @@ void RunSpectrumAnalysisWithMean(const TmyFFT& fft, const AnalysisSettings& sett
                              scratch.tableArea);
     fft.ScaledAmplitudeSpectrum(n, scratch.transform, 1.0f / static_cast<float>(n), kRmsScale,
                                 record.spectrum);
+}
+
+void PrepareSpectrumAnalysis(const TmyFFT& fft, const AnalysisSettings& settings,
+                             const AnalysisScratch& scratch, TMeasureData& record, int32_t count)
+{
+    if (!IsTransformSize(count))
+        return;
+    PrepareTransform(count, scratch.indexWork, scratch.tableArea);
+    fft.TransformWindow(settings.whichWindowFunc, count, 0.0f, settings.fWinFuncAdjust);
+    std::fill_n(record.volts, count, 0.0f);
+    std::fill_n(record.spectrum, count / 2, 0.0f);
+    std::fill_n(scratch.transform, count, 0.0f);
 }
 
 } // namespace korvex

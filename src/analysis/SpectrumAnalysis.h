@@ -32,4 +32,12 @@ void RunSpectrumAnalysisWithMean(const TmyFFT& fft, const AnalysisSettings& sett
                                  const AnalysisScratch& scratch, TMeasureData& record,
                                  float voltsMean);
 
+// Makes the pass on a record of `count` samples ready ahead of it, while the unit is still
+// sampling: the transform's tables are copied into the scratch areas, the window's factors
+// built, and the pages of the record's volts and spectrum and of the transform buffer taken
+// from the system by writing zeros into them. The record's volts and spectrum are cleared;
+// its codes stay. A count the pass cannot take prepares nothing.
+void PrepareSpectrumAnalysis(const TmyFFT& fft, const AnalysisSettings& settings,
+                             const AnalysisScratch& scratch, TMeasureData& record, int32_t count);
+
 } // namespace korvex

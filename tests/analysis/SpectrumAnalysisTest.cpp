@@ -273,6 +273,31 @@ TEST_F(SpectrumAnalysisTest, RecordKeepsItsSamplesCountAndResolution)
 }
 
 // Both records share the scratch buffers and the kept tables; neither pass disturbs the other.
+// Preparing ahead of a measurement (tables of its count, cleared volts and spectrum) changes
+// no result, whatever the scratch held before; a count the pass cannot take is left alone.
+TEST_F(SpectrumAnalysisTest, PreparingAheadChangesNoResult)
+{
+    options(true, 3, true);
+    load(4096, SineOnBin100);
+    analyse();
+    const std::vector<float> expected = spectrum();
+    const std::vector<float> volts(state.data.volts, state.data.volts + 4096);
+
+    load(1024, SineOnBin100); // the scratch now holds another count's tables
+    analyse();
+    PrepareSpectrumAnalysis(fft, state.settings, state.scratch(), state.data, 4096);
+    EXPECT_EQ(state.scratch().indexWork[0], 1024);
+    EXPECT_TRUE(
+        std::all_of(state.data.volts, state.data.volts + 4096, [](float v) { return v == 0.0f; }));
+    load(volts);
+    analyse();
+    EXPECT_EQ(spectrum(), expected);
+
+    spoilSpectrum();
+    PrepareSpectrumAnalysis(fft, state.settings, state.scratch(), state.data, 1000);
+    EXPECT_TRUE(spectrumUntouched());
+}
+
 TEST_F(SpectrumAnalysisTest, MeasurementAndReferenceShareTheScratch)
 {
     load(262144, SineOnBin100);

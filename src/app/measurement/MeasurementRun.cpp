@@ -64,6 +64,10 @@ bool MeasurementRun::Start()
     }
     m_state.measuring = true;
     m_clipShown = false;
+    // The unit takes its time over the samples; meanwhile the analysis is made ready, so that
+    // the finished measurement only computes.
+    PrepareSpectrumAnalysis(m_fft, m_state.settings, m_state.scratch(), m_state.data,
+                            m_state.settings.DataCountMax);
     m_state.dataPresent = false;
     m_state.dataSaved = false;
     m_state.dataFileOfData.clear();
