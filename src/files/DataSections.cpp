@@ -66,7 +66,7 @@ void WriteDataSection(TextWriter& out, const TMeasureData& data)
     out.line("END:");
 }
 
-bool ReadDataSection(LineReader& in, TMeasureData& data)
+bool ReadDataSection(LineReader& in, TMeasureData& data, SampleVolts volts)
 {
     std::string_view line;
     if (!in.ReadSettingLine(line))
@@ -104,7 +104,10 @@ bool ReadDataSection(LineReader& in, TMeasureData& data)
             return in.refuse(QStringLiteral("the file ends here, after %1 of %2 samples")
                                  .arg(i)
                                  .arg(data.ad_dnum));
-        if (!ParseCodeAndVolts(line, data.codes[i], data.volts[i]))
+        const bool taken = volts == SampleVolts::Kept
+                               ? ParseCodeAndVolts(line, data.codes[i], data.volts[i])
+                               : ParseCodeCheckingVolts(line, data.codes[i]);
+        if (!taken)
             return in.refuseLine(line, QStringLiteral("sample %1 of %2: a code, a comma and a "
                                                       "voltage are expected")
                                            .arg(i + 1)

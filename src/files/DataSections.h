@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/MeasureData.h"
+#include "files/SampleVolts.h"
 
 namespace korvex {
 
@@ -16,9 +17,10 @@ void WriteDataSection(TextWriter& out, const TMeasureData& data);
 // Reads the data section directly after "GEND:" (comment lines aside). A count or step line
 // carrying another key is passed over and the field keeps its value; the count that results
 // must be one of the selectable counts (1024 .. 262144, a power of two). Reads exactly that
-// many sample lines into data.codes and data.volts and nothing after them. On failure the
-// fields and arrays may hold part of the file, so callers read into scratch copies.
-bool ReadDataSection(LineReader& in, TMeasureData& data);
+// many sample lines into data.codes and data.volts (with SampleVolts::CheckedOnly the volts
+// are checked and data.volts is not written) and nothing after them. On failure the fields
+// and arrays may hold part of the file, so callers read into scratch copies.
+bool ReadDataSection(LineReader& in, TMeasureData& data, SampleVolts volts = SampleVolts::Kept);
 
 // The table that follows the settings head of an FFT file: "FFT:", "fftnum:" with the line
 // count M = ad_dnum / 2 - 1, "deltaF:", then for k = 1 .. M the frequency k * deltaF with

@@ -248,7 +248,20 @@ bool ParseSingle(std::string_view text, float& value)
     return true;
 }
 
-bool ParseCodeAndVolts(std::string_view line, int32_t& code, float& volts)
+namespace {
+
+// The count of decimal digits of a nonzero value.
+int DigitCount(uint64_t value)
+{
+    int digits = 1;
+    for (uint64_t power = 10; digits < 20 && value >= power; power *= 10)
+        ++digits;
+    return digits;
+}
+
+// The sample line's code, then `voltsTaken` on the text after the comma.
+template <typename VoltsTaken>
+bool ParseSampleLine(std::string_view line, int32_t& code, VoltsTaken voltsTaken)
 {
     // The usual line has a code of at most eight digits: when the characters after the sign
     // are those digits and the comma, the code is read from them at once.
@@ -262,9 +275,8 @@ bool ParseCodeAndVolts(std::string_view line, int32_t& code, float& volts)
         const int count = leadingDigits(word);
         if (count > 0 && digits[count] == ',') {
             const auto magnitude = static_cast<int32_t>(digitsValue(word, count));
-            if (!ParseSingle(std::string_view(digits + count + 1,
-                                              static_cast<size_t>(end - digits - count - 1)),
-                             volts))
+            if (!voltsTaken(std::string_view(digits + count + 1,
+                                             static_cast<size_t>(end - digits - count - 1))))
                 return false;
             code = negative ? -magnitude : magnitude;
             return true;
@@ -272,7 +284,46 @@ bool ParseCodeAndVolts(std::string_view line, int32_t& code, float& volts)
     }
     const size_t comma = line.find(',');
     return comma != std::string_view::npos && ParseInteger(line.substr(0, comma), code) &&
-           ParseSingle(line.substr(comma + 1), volts);
+           voltsTaken(line.substr(comma + 1));
+}
+
+} // namespace
+
+bool IsSingleText(std::string_view text)
+{
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char first = begin != end ? *begin : '\0';
+    const char* const numberStart = begin + ((first == '+') | (first == '-'));
+    DecimalDigits number;
+    if (!readDecimalDigits(numberStart, end, number))
+        return false;
+    if (number.kept) {
+        if (number.significand == 0)
+            return true;
+        // 10^(digits - 1) <= value < 10^digits: from 10^-307 to 10^38 the value lies far
+        // inside the double range and below the single-precision limit (3.4·10^38), from
+        // 10^39 on beyond that limit. Values that vanish in double precision are refused by
+        // the conversion and go to it.
+        const int64_t digits = DigitCount(number.significand) + number.exponent;
+        if (digits >= -306 && digits <= 38)
+            return true;
+        if (digits >= 40)
+            return false;
+    }
+    float value = 0.0f;
+    return ParseSingle(text, value);
+}
+
+bool ParseCodeAndVolts(std::string_view line, int32_t& code, float& volts)
+{
+    return ParseSampleLine(line, code,
+                           [&volts](std::string_view text) { return ParseSingle(text, volts); });
+}
+
+bool ParseCodeCheckingVolts(std::string_view line, int32_t& code)
+{
+    return ParseSampleLine(line, code, IsSingleText);
 }
 
 } // namespace korvex

@@ -122,20 +122,22 @@ bool TmyFile::SaveDataFile(const QString& identity, const AdUnitSettings& unit,
 
 bool TmyFile::LoadDataFile(const QString& path, const QString& identity, TMeasureData& data,
                            AnalysisSettings& settings, AutoSaveSettings& autoSave,
-                           AdUnitSettings& unit, const LoadScratch& scratch,
-                           FileProblem* problem) const
+                           AdUnitSettings& unit, const LoadScratch& scratch, FileProblem* problem,
+                           SampleVolts volts) const
 {
     if (!data.codes || !data.volts || !scratch.codes || !scratch.volts)
         return false;
     TMeasureData read = data;
     read.codes = scratch.codes;
     read.volts = scratch.volts;
-    if (!loadAllOrNothing(path, Source::AnyReadable, identity, settings, autoSave, unit, problem,
-                          [&read](LineReader& in) { return ReadDataSection(in, read); }))
+    if (!loadAllOrNothing(
+            path, Source::AnyReadable, identity, settings, autoSave, unit, problem,
+            [&read, volts](LineReader& in) { return ReadDataSection(in, read, volts); }))
         return false;
     if (read.codes != data.codes) {
         std::copy_n(read.codes, read.ad_dnum, data.codes);
-        std::copy_n(read.volts, read.ad_dnum, data.volts);
+        if (volts == SampleVolts::Kept)
+            std::copy_n(read.volts, read.ad_dnum, data.volts);
     }
     data.ad_dnum = read.ad_dnum;
     data.deltaF = read.deltaF;

@@ -6,6 +6,7 @@
 #include "core/MeasureData.h"
 #include "core/MeasureState.h"
 #include "files/FileProblem.h"
+#include "files/SampleVolts.h"
 
 #include <QString>
 
@@ -40,10 +41,13 @@ public:
     // data.volts, with ad_dnum and deltaF, only when the whole file was valid; on failure
     // the data set and the settings records are exactly as they were. The other fields of
     // the data set are not stored in the file; spsSel and sinc3 arrive in `unit`. `problem`,
-    // when given, learns why a file was refused.
+    // when given, learns why a file was refused. With SampleVolts::CheckedOnly the voltage
+    // column is checked but data.volts is left as it was, for a caller that converts the
+    // codes again.
     bool LoadDataFile(const QString& path, const QString& identity, TMeasureData& data,
                       AnalysisSettings& settings, AutoSaveSettings& autoSave, AdUnitSettings& unit,
-                      const LoadScratch& scratch, FileProblem* problem = nullptr) const;
+                      const LoadScratch& scratch, FileProblem* problem = nullptr,
+                      SampleVolts volts = SampleVolts::Kept) const;
 
     // Writes the spectrum of the data set as a table of frequency and amplitude to
     // autoSave.DataFileName, with the same overwrite question, refusals and answers as

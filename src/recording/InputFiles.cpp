@@ -53,7 +53,8 @@ std::unique_ptr<InputFileSource> openDataFile(const QString& path, const InputWi
     FileProblem problem;
     if (!TmyFile().LoadDataFile(path, QString::fromLatin1(kDataFileIdentity), set, settings,
                                 autoSave, unit,
-                                LoadScratch{scratchCodes.data(), scratchVolts.data()}, &problem)) {
+                                LoadScratch{scratchCodes.data(), scratchVolts.data()}, &problem,
+                                SampleVolts::CheckedOnly)) {
         error = problem.isSet() ? problem.Describe().toStdString()
                                 : std::string("cannot be read as a Korvex data file");
         return nullptr;

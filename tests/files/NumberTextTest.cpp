@@ -116,6 +116,10 @@ bool parsedAlike(const std::string& text)
         ADD_FAILURE() << "single \"" << text << "\"";
         return false;
     }
+    if (IsSingleText(text) != expectTaken) {
+        ADD_FAILURE() << "checked single \"" << text << "\"";
+        return false;
+    }
     return true;
 }
 
@@ -153,7 +157,9 @@ TEST(NumberText, EdgeTextsAreTakenAsTheExactConversionTakesThem)
         "0." + zeros + "1", zeros + "1e-22", "1" + zeros + "e-40",
         // single-precision range
         "3.40282346638529E38", "3.40282356779733E38", "3.4028235677973366e38",
-        "3.40282366920938E38", "-3.5E38", "1e39", "1e400", "1e-400", "1e-50", "-1e-50",
+        "3.40282366920938E38", "-3.5E38", "1e39", "1e400", "9.99999999999999E37", "1e38", "0.1e39",
+        "0.01e40", "10e38", "99999999999999999999999999999999999999", "-0.000001e44", "0e400",
+        "1e-306", "1e-307", "0.1e-306", "9e-308", "1e-400", "1e-50", "-1e-50",
         "1.40129846432482E-45", "7.00649232162409E-46", "7.0064923216240862e-46",
         "1.17549435082229E-38", "4.9e-324", "2.4e-324", "2.5e-324", "1.7976931348623157e308",
         "1.7976931348623159e308", "1e-5", "0.0001", "1E15", "999999999999999", "999999999999999.5",
@@ -250,6 +256,11 @@ TEST(NumberText, SampleLinesAreSplitAtTheirFirstComma)
         if (taken && expectTaken) {
             EXPECT_EQ(code, expectedCode) << line;
             EXPECT_EQ(bitsOf(single), bitsOf(expectedSingle)) << line;
+        }
+        int32_t checkedCode = 7;
+        EXPECT_EQ(ParseCodeCheckingVolts(line, checkedCode), expectTaken) << line;
+        if (expectTaken) {
+            EXPECT_EQ(checkedCode, expectedCode) << line;
         }
     }
 }

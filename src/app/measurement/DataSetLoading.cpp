@@ -18,8 +18,9 @@ bool LoadDataSet(const QString& path, LoadTarget target, TMeasureState& state, c
     AutoSaveSettings autoSave = state.autoSave;
     AdUnitSettings unit;
     TMeasureData& set = target == LoadTarget::Measurement ? state.data : state.ref;
+    // Both data sets convert their codes again below: the voltage column is only checked.
     if (!files.LoadDataFile(path, QString::fromLatin1(kDataFileIdentity), set, settings, autoSave,
-                            unit, state.loadScratch(), problem))
+                            unit, state.loadScratch(), problem, SampleVolts::CheckedOnly))
         return false;
 
     set.spsSel = unit.spsSel;
