@@ -250,13 +250,18 @@ bool ParseSingle(std::string_view text, float& value)
 
 namespace {
 
-// The count of decimal digits of a nonzero value.
-int DigitCount(uint64_t value)
+// Where the digits from p end: eight characters at a time while eight remain.
+const char* skipDigits(const char* p, const char* end)
 {
-    int digits = 1;
-    for (uint64_t power = 10; digits < 20 && value >= power; power *= 10)
-        ++digits;
-    return digits;
+    while (end - p >= 8) {
+        const int count = leadingDigits(loadWord(p));
+        p += count;
+        if (count < 8)
+            return p;
+    }
+    while (p != end && digitValue(*p) <= 9)
+        ++p;
+    return p;
 }
 
 // The sample line's code, then `voltsTaken` on the text after the comma.
@@ -291,24 +296,64 @@ bool ParseSampleLine(std::string_view line, int32_t& code, VoltsTaken voltsTaken
 
 bool IsSingleText(std::string_view text)
 {
-    const char* const begin = text.data();
-    const char* const end = begin + text.size();
-    const char first = begin != end ? *begin : '\0';
-    const char* const numberStart = begin + ((first == '+') | (first == '-'));
-    DecimalDigits number;
-    if (!readDecimalDigits(numberStart, end, number))
+    // The shape as readDecimalDigits takes it, and the place of the first significant digit;
+    // no digit's value is needed.
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    if (p != end && (*p == '+' || *p == '-'))
+        ++p;
+    const char* const integerStart = p;
+    p = skipDigits(p, end);
+    const char* const integerEnd = p;
+    const char* fractionStart = p;
+    if (p != end && *p == '.') {
+        fractionStart = ++p;
+        p = skipDigits(p, end);
+    }
+    const char* const fractionEnd = p;
+    if (integerEnd == integerStart && fractionEnd == fractionStart)
         return false;
-    if (number.kept) {
-        if (number.significand == 0)
+    int64_t exponent = 0;
+    bool exponentKept = true;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool negative = false;
+        if (p != end && (*p == '+' || *p == '-'))
+            negative = *p++ == '-';
+        if (p == end || digitValue(*p) > 9)
+            return false;
+        for (; p != end && digitValue(*p) <= 9; ++p) {
+            if (exponent < kExponentLimit)
+                exponent = exponent * 10 + digitValue(*p);
+            else
+                exponentKept = false;
+        }
+        exponent = negative ? -exponent : exponent;
+    }
+    if (p != end)
+        return false;
+
+    // The first significant digit: the value lies in [10^(place - 1), 10^place).
+    const char* first = integerStart;
+    while (first != integerEnd && *first == '0')
+        ++first;
+    int64_t place = integerEnd - first;
+    if (first == integerEnd) {
+        first = fractionStart;
+        while (first != fractionEnd && *first == '0')
+            ++first;
+        if (first == fractionEnd)
+            return true; // zero
+        place = -(first - fractionStart);
+    }
+    if (exponentKept) {
+        // From 10^-307 to 10^38 the value lies far inside the double range and below the
+        // single-precision limit (3.4·10^38), from 10^39 on beyond that limit. Values that
+        // vanish in double precision are refused by the conversion and go to it.
+        place += exponent;
+        if (place >= -306 && place <= 38)
             return true;
-        // 10^(digits - 1) <= value < 10^digits: from 10^-307 to 10^38 the value lies far
-        // inside the double range and below the single-precision limit (3.4·10^38), from
-        // 10^39 on beyond that limit. Values that vanish in double precision are refused by
-        // the conversion and go to it.
-        const int64_t digits = DigitCount(number.significand) + number.exponent;
-        if (digits >= -306 && digits <= 38)
-            return true;
-        if (digits >= 40)
+        if (place >= 40)
             return false;
     }
     float value = 0.0f;
