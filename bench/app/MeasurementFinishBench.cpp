@@ -104,7 +104,7 @@ void BM_LastRecordToFinishedDisplay(benchmark::State& state)
 BENCHMARK(BM_LastRecordToFinishedDisplay)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10)
-    ->Repetitions(3);
+    ->Repetitions(7);
 
 // The first measurement of a new window: its sample buffers are touched for the first time
 // (the system hands their pages over then) and nothing of it is in the caches.
@@ -122,7 +122,7 @@ void BM_FirstMeasurementOfAWindow(benchmark::State& state)
 BENCHMARK(BM_FirstMeasurementOfAWindow)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(10)
-    ->Repetitions(3);
+    ->Repetitions(7);
 
 // The goal: the finished display in less than 5 ms after the last record.
 constexpr double kGoalMilliseconds = 5.0;
