@@ -153,7 +153,7 @@ void Disk_WritePlainNoFsync(benchmark::State& run)
         writePlain(f.autoSave.DataFileName, f.dataFileBytes);
 }
 
-void Korvex_LoadDataFile(benchmark::State& run)
+void LoadDataFile(benchmark::State& run, SampleVolts volts)
 {
     Fixture& f = fixture();
     TmyFile().SaveDataFile(kDataIdentity, f.unit, f.state.data, f.settings, f.autoSave);
@@ -162,9 +162,21 @@ void Korvex_LoadDataFile(benchmark::State& run)
         AutoSaveSettings autoSave;
         AdUnitSettings unit;
         if (!TmyFile().LoadDataFile(f.autoSave.DataFileName, kDataIdentity, f.state.ref, settings,
-                                    autoSave, unit, f.state.loadScratch()))
+                                    autoSave, unit, f.state.loadScratch(), nullptr, volts))
             run.SkipWithError("load failed");
     }
+}
+
+void Korvex_LoadDataFile(benchmark::State& run)
+{
+    LoadDataFile(run, SampleVolts::Kept);
+}
+
+// The file read as Korvex's data loads read it: they convert the codes again, so the voltage
+// column's texts are checked and not kept.
+void Korvex_LoadDataFileCodes(benchmark::State& run)
+{
+    LoadDataFile(run, SampleVolts::CheckedOnly);
 }
 
 void Reference_LoadDataFile(benchmark::State& run)
@@ -214,20 +226,24 @@ void Reference_SaveFftFile(benchmark::State& run)
 }
 
 // Goals for the largest data file: loading it within 10 ms of CPU time (on a shared machine
-// the steadier figure), saving it with its fsync within 15 ms of waiting.
+// the steadier figure) as Korvex's data loads read it, saving it with its fsync within 15 ms
+// of waiting.
 constexpr double kLoadGoalMs = 10.0;
 constexpr double kSaveGoalMs = 15.0;
 
 void printGoals(const MedianReporter& reporter)
 {
-    const double load = reporter.median("Korvex_LoadDataFile");
-    const double loadCpu = reporter.cpuMedian("Korvex_LoadDataFile");
+    const double load = reporter.median("Korvex_LoadDataFileCodes");
+    const double loadCpu = reporter.cpuMedian("Korvex_LoadDataFileCodes");
     const double save = reporter.median("Korvex_SaveDataFile");
     const double saveCpu = reporter.cpuMedian("Korvex_SaveDataFile");
     std::printf("\nData file of %d samples, medians (ms), real time and CPU time:\n",
                 kMaxDataCount);
-    std::printf("  %-28s real %7.2f  CPU %7.2f  goal <= %4.1f ms CPU   %s\n", "load", load, loadCpu,
-                kLoadGoalMs, loadCpu <= kLoadGoalMs ? "met" : "NOT met");
+    std::printf("  %-28s real %7.2f  CPU %7.2f  goal <= %4.1f ms CPU   %s\n",
+                "load (volts checked)", load, loadCpu, kLoadGoalMs,
+                loadCpu <= kLoadGoalMs ? "met" : "NOT met");
+    std::printf("  %-28s real %7.2f  CPU %7.2f\n", "load (volts kept)",
+                reporter.median("Korvex_LoadDataFile"), reporter.cpuMedian("Korvex_LoadDataFile"));
     std::printf("  %-28s real %7.2f  CPU %7.2f  goal <= %4.1f ms real  %s\n", "save with fsync",
                 save, saveCpu, kSaveGoalMs, save <= kSaveGoalMs ? "met" : "NOT met");
 }
@@ -245,7 +261,7 @@ void printRatios(const MedianReporter& reporter)
     std::printf("\nMedians (ms) and ratios, reference / Korvex:\n");
     row("data file save (incl. fsync)", "Korvex_SaveDataFile", "Reference_SaveDataFile");
     row("data file formatting only", "Korvex_FormatDataFile", "Reference_FormatDataFile");
-    row("data file load", "Korvex_LoadDataFile", "Reference_LoadDataFile");
+    row("data file load (volts kept)", "Korvex_LoadDataFile", "Reference_LoadDataFile");
     row("FFT file save (incl. fsync)", "Korvex_SaveFftFile", "Reference_SaveFftFile");
     row("FFT file formatting only", "Korvex_FormatFftFile", "Reference_FormatFftFile");
     const double fsync = reporter.median("Disk_WriteAtomicallyWithFsync");
@@ -266,6 +282,7 @@ void registerAll()
         {"Disk_WriteAtomicallyWithFsync", Disk_WriteAtomicallyWithFsync},
         {"Disk_WritePlainNoFsync", Disk_WritePlainNoFsync},
         {"Korvex_LoadDataFile", Korvex_LoadDataFile},
+        {"Korvex_LoadDataFileCodes", Korvex_LoadDataFileCodes},
         {"Reference_LoadDataFile", Reference_LoadDataFile},
         {"Korvex_SaveFftFile", Korvex_SaveFftFile},
         {"Reference_SaveFftFile", Reference_SaveFftFile},

@@ -120,7 +120,7 @@ check_type run.DTA application/x-korvex-data
 echo "== Debian package"
 (cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null)
 deb=$(ls "$work"/package/korvex_*_amd64.deb)
-case "$(basename "$deb")" in korvex_1.2-1_amd64.deb) ;; *) fail "package name $(basename "$deb")" ;; esac
+case "$(basename "$deb")" in korvex_1.3-1_amd64.deb) ;; *) fail "package name $(basename "$deb")" ;; esac
 diff <(expected_files /usr) <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\.||' | sort) ||
     fail "packaged files differ from the expected list"
 depends=$(dpkg-deb -f "$deb" Depends)
