@@ -33,13 +33,26 @@ std::unique_ptr<TransformTables> BuildTransformTables(int32_t n)
     return tables;
 }
 
-std::unique_ptr<KeptWindowFactors> BuildWindowFactors(WindowShape shape, int32_t n)
+std::vector<float> BitReversed(const std::vector<float>& values, const TransformTables& tables)
+{
+    std::vector<float> reversed(values.size());
+    if (!values.empty()) {
+        const auto pairs = static_cast<int32_t>(values.size() / 2);
+        BitReversedCopy(pairs, tables.indexWork.data() + 2, values.data(), reversed.data());
+    }
+    return reversed;
+}
+
+std::unique_ptr<KeptWindowFactors> BuildWindowFactors(WindowShape shape, int32_t n,
+                                                      const TransformTables& tables)
 {
     auto factors = std::make_unique<KeptWindowFactors>();
     factors->weights.resize(static_cast<size_t>(n));
     if (shape == WindowShape::FlatTop)
         factors->sincs.resize(static_cast<size_t>(n));
     ComputeWindowFactors(shape, n, 0, n, factors->weights.data(), factors->sincs.data());
+    factors->reversedWeights = BitReversed(factors->weights, tables);
+    factors->reversedSincs = BitReversed(factors->sincs, tables);
     return factors;
 }
 
@@ -58,7 +71,7 @@ const TransformTables& AnalysisTables::transform(int32_t n)
 const KeptWindowFactors& AnalysisTables::window(WindowShape shape, int32_t n)
 {
     Entry<KeptWindowFactors>& entry = m_windows[static_cast<int>(shape)][LengthIndex(n)];
-    std::call_once(entry.built, [&] { entry.value = BuildWindowFactors(shape, n); });
+    std::call_once(entry.built, [&] { entry.value = BuildWindowFactors(shape, n, transform(n)); });
     return *entry.value;
 }
 

@@ -21,11 +21,14 @@ struct TransformTables
     std::vector<float> tableArea;   // n/4 twiddles, then n/4 cosines
 };
 
-// The window factors of one shape and length (WindowFactorsAt for every sample).
+// The window factors of one shape and length (WindowFactorsAt for every sample), in sample
+// order and in the transform's bit-reversed order (BitReversedCopy of them).
 struct KeptWindowFactors
 {
     std::vector<float> weights; // Hanning/Hamming weight, or the flat top's Hamming factor
     std::vector<float> sincs;   // the flat top's sinc quotient; empty for the others
+    std::vector<float> reversedWeights;
+    std::vector<float> reversedSincs;
 };
 
 // Tables and window factors of the transform lengths, each built once and then kept for the

@@ -10,6 +10,7 @@
 // never mix in arithmetic, and a butterfly reads only what the stages before it wrote.
 
 #include "analysis/ComplexVector.h"
+#include "analysis/WindowFactors.h"
 
 namespace korvex::fftkernels {
 namespace {
@@ -107,11 +108,46 @@ inline __attribute__((always_inline)) void Butterflies(float* a, int32_t l, cons
     }
 }
 
+// The window on the values of the bit-reversed input as the first stage loads them: the
+// vector v holds the values from float index `at` on, and the window's factors are in the
+// same bit-reversed order (see WindowApplication), so each value gets exactly its sample's
+// operations.
+struct Unwindowed
+{
+    template <typename V> V operator()(V v, int32_t) const { return v; }
+};
+
+struct OffsetOnly
+{
+    const WindowApplication& window;
+    template <typename V> V operator()(V v, int32_t) const { return window.rectangular(v); }
+};
+
+struct Weighted
+{
+    const WindowApplication& window;
+    template <typename V> V operator()(V v, int32_t at) const
+    {
+        return window.weighted(v, Load<V>(window.weights + at));
+    }
+};
+
+struct FlatTopped
+{
+    const WindowApplication& window;
+    template <typename V> V operator()(V v, int32_t at) const
+    {
+        return window.flatTop(v, Load<V>(window.weights + at), Load<V>(window.sincs + at));
+    }
+};
+
 // The first stage's legs are single complex values, so a vector cannot hold neighbours of
 // one leg. It holds the same leg of both blocks of a pair instead: the pair's 16 floats are
 // transposed into four vectors (even block, odd block), each with the twiddles of its block.
-// The pair is pair number q of the array.
-inline void FirstStagePair(float* p, const float* w, int32_t q)
+// The pair is pair number q of the array, at float index `at`.
+template <typename Windowing>
+inline void FirstStagePair(float* p, const float* w, int32_t q, const Windowing& windowing,
+                           int32_t at)
 {
     const BlockTwiddles even = EvenBlockTwiddles(w, q);
     const BlockTwiddles odd = OddBlockTwiddles(w, q);
@@ -120,10 +156,10 @@ inline void FirstStagePair(float* p, const float* w, int32_t q)
     const Twiddle w3[2] = {even.w3, odd.w3};
     const BlockTurns<Float4> turns{simd::TurnEach<Float4>(w1), simd::TurnEach<Float4>(w2),
                                    simd::TurnEach<Float4>(w3)};
-    const Float4 even01 = Load<Float4>(p);
-    const Float4 even23 = Load<Float4>(p + 4);
-    const Float4 odd01 = Load<Float4>(p + 8);
-    const Float4 odd23 = Load<Float4>(p + 12);
+    const Float4 even01 = windowing(Load<Float4>(p), at);
+    const Float4 even23 = windowing(Load<Float4>(p + 4), at + 4);
+    const Float4 odd01 = windowing(Load<Float4>(p + 8), at + 8);
+    const Float4 odd23 = windowing(Load<Float4>(p + 12), at + 12);
     Float4 leg0 = __builtin_shufflevector(even01, odd01, 0, 1, 4, 5);
     Float4 leg1 = __builtin_shufflevector(even01, odd01, 2, 3, 6, 7);
     Float4 leg2 = __builtin_shufflevector(even23, odd23, 0, 1, 4, 5);
@@ -138,7 +174,9 @@ inline void FirstStagePair(float* p, const float* w, int32_t q)
 #ifdef __AVX2__
 // Two pairs at once in 256-bit vectors: the four blocks' 32 floats are transposed so that
 // each vector holds one leg of all four blocks, each with the twiddles of its block.
-inline void FirstStageTwoPairs(float* p, const float* w, int32_t q)
+template <typename Windowing>
+inline void FirstStageTwoPairs(float* p, const float* w, int32_t q, const Windowing& windowing,
+                               int32_t at)
 {
     using simd::Float8;
     // The twiddles of the four blocks, as EvenBlockTwiddles and OddBlockTwiddles give them,
@@ -157,10 +195,11 @@ inline void FirstStageTwoPairs(float* p, const float* w, int32_t q)
     const Float8 im3 = twiceIm2 * re1 - im1;
     const Float8 signs = simd::Pairs<Float8>(-1.0f, 1.0f);
     const BlockTurns<Float8> turns{{re1, im1 * signs}, {re2, im2 * signs}, {re3, im3 * signs}};
-    const Float8 a = Load<Float8>(p);      // legs 0..3 of the first pair's even block
-    const Float8 b = Load<Float8>(p + 8);  // ... of its odd block
-    const Float8 c = Load<Float8>(p + 16); // ... of the second pair's even block
-    const Float8 d = Load<Float8>(p + 24); // ... of its odd block
+    const Float8 a = windowing(Load<Float8>(p), at); // legs 0..3 of the first pair's even block
+    const Float8 b = windowing(Load<Float8>(p + 8), at + 8); // ... of its odd block
+    const Float8 c =
+        windowing(Load<Float8>(p + 16), at + 16); // ... of the second pair's even block
+    const Float8 d = windowing(Load<Float8>(p + 24), at + 24); // ... of its odd block
     // Complex values as 64-bit units: a 4 x 4 transpose.
     const Float8 ab02 = __builtin_shufflevector(a, b, 0, 1, 8, 9, 4, 5, 12, 13);
     const Float8 ab13 = __builtin_shufflevector(a, b, 2, 3, 10, 11, 6, 7, 14, 15);
@@ -183,20 +222,21 @@ inline void FirstStageTwoPairs(float* p, const float* w, int32_t q)
 }
 #endif
 
-// `count` floats from a, whose first block pair is pair number firstPair of the array.
-template <typename V>
-inline void FirstStage(int32_t count, float* a, const float* w, int32_t firstPair)
+// `count` floats from a, at float index `at` of the array (a multiple of 16).
+template <typename V, typename Windowing>
+inline void FirstStage(int32_t count, float* a, const float* w, const Windowing& windowing,
+                       int32_t at)
 {
     int32_t block = 0;
-    int32_t q = firstPair;
+    int32_t q = at / 16;
 #ifdef __AVX2__
     if constexpr (simd::kFloats<V> == 8) {
         for (; block + 32 <= count; block += 32, q += 2)
-            FirstStageTwoPairs(a + block, w, q);
+            FirstStageTwoPairs(a + block, w, q, windowing, at + block);
     }
 #endif
     for (; block < count; block += 16, ++q)
-        FirstStagePair(a + block, w, q);
+        FirstStagePair(a + block, w, q, windowing, at + block);
 }
 
 // A middle stage of span l floats (a multiple of 8) over `count` floats from a: blocks of
@@ -227,22 +267,39 @@ template <typename V> inline void LastStage(int32_t n, int32_t l, float* a)
 // Radix-4 stages of span l = 8, 32, 128 ... floats while 4·l < n after the first stage, then
 // the last stage. A stage's block pair of 8·l floats needs nothing outside itself, so the
 // stages whose pairs fit in a chunk all run on one chunk before the next is touched.
-template <typename V> void ComplexStagesOf(int32_t n, float* data, const float* twiddles)
+// The window, if any, is applied to the values as the first stage takes them.
+template <typename V, typename Windowing>
+void ComplexStagesOf(int32_t n, float* data, const float* twiddles, const Windowing& windowing)
 {
     if (n < 16) { // a single stage over spans of one complex value
+        for (int32_t i = 0; i < n; i += 2)
+            Store(data + i, windowing(Load<Float2>(data + i), i));
         LastStage<Float2>(n, 2, data);
         return;
     }
     const int32_t chunk = n < kChunkFloats ? n : kChunkFloats;
     int32_t l = 8;
     for (int32_t start = 0; start < n; start += chunk) {
-        FirstStage<V>(chunk, data + start, twiddles, start / 16);
+        FirstStage<V>(chunk, data + start, twiddles, windowing, start);
         for (l = 8; 4 * l < n && 8 * l <= chunk; l *= 4)
             RadixFourStage<V>(chunk, l, data + start, twiddles, start / (8 * l));
     }
     for (; 4 * l < n; l *= 4)
         RadixFourStage<V>(n, l, data, twiddles, 0);
     LastStage<V>(n, l, data);
+}
+
+// The stages with the window of `reversedWindow`, by its kind.
+template <typename V>
+void WindowedComplexStagesOf(int32_t n, float* data, const float* twiddles,
+                             const WindowApplication& reversedWindow)
+{
+    if (reversedWindow.sincs)
+        ComplexStagesOf<V>(n, data, twiddles, FlatTopped{reversedWindow});
+    else if (reversedWindow.weights)
+        ComplexStagesOf<V>(n, data, twiddles, Weighted{reversedWindow});
+    else
+        ComplexStagesOf<V>(n, data, twiddles, OffsetOnly{reversedWindow});
 }
 
 // Lines `line` ... `line + m - 1` (m = kFloats<V> / 2) and their partners n/2 - line ...:

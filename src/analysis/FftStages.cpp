@@ -23,7 +23,16 @@ void ComplexStages(int32_t n, float* data, const float* twiddles)
     if (HasAvx2())
         avx2::ComplexStages(n, data, twiddles);
     else
-        fftkernels::ComplexStagesOf<simd::Float4>(n, data, twiddles);
+        fftkernels::ComplexStagesOf<simd::Float4>(n, data, twiddles, fftkernels::Unwindowed{});
+}
+
+void WindowedComplexStages(int32_t n, float* data, const float* twiddles,
+                           const WindowApplication& reversedWindow)
+{
+    if (HasAvx2())
+        avx2::WindowedComplexStages(n, data, twiddles, reversedWindow);
+    else
+        fftkernels::WindowedComplexStagesOf<simd::Float4>(n, data, twiddles, reversedWindow);
 }
 
 void UnfoldRealSpectrum(int32_t n, float* data, const float* cosines)

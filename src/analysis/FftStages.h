@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "analysis/WindowFactors.h"
+
 #include <cstdint>
 
 namespace korvex {
@@ -12,6 +14,12 @@ namespace korvex {
 // radix-2 stage otherwise. Block b of every stage turns its outputs by w^b, w^2b and w^3b,
 // where w^b is entry b of the bit-reversed twiddle table.
 void ComplexStages(int32_t n, float* data, const float* twiddles);
+
+// The same of the windowed values: each value of data is first windowed by reversedWindow,
+// whose factors are in the same bit-reversed order as the values (see AnalysisTables), then
+// transformed; the same operations as windowing the samples before their bit reversal.
+void WindowedComplexStages(int32_t n, float* data, const float* twiddles,
+                           const WindowApplication& reversedWindow);
 
 // Turns the complex transform of the n/2 values (even samples real, odd samples imaginary)
 // into the packed spectrum of the n real samples, all but the DC and n/2 terms in data[0] and
@@ -26,6 +34,8 @@ void ScaledAmplitudes(int32_t n, const float* data, float perSample, float facto
 // the processor has it. The results are bit for bit the same.
 namespace avx2 {
 void ComplexStages(int32_t n, float* data, const float* twiddles);
+void WindowedComplexStages(int32_t n, float* data, const float* twiddles,
+                           const WindowApplication& reversedWindow);
 void UnfoldRealSpectrum(int32_t n, float* data, const float* cosines);
 void ScaledAmplitudes(int32_t n, const float* data, float perSample, float factor, float* output);
 } // namespace avx2

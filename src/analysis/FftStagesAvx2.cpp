@@ -19,7 +19,13 @@ using Vector = simd::Float4;
 
 void ComplexStages(int32_t n, float* data, const float* twiddles)
 {
-    fftkernels::ComplexStagesOf<Vector>(n, data, twiddles);
+    fftkernels::ComplexStagesOf<Vector>(n, data, twiddles, fftkernels::Unwindowed{});
+}
+
+void WindowedComplexStages(int32_t n, float* data, const float* twiddles,
+                           const WindowApplication& reversedWindow)
+{
+    fftkernels::WindowedComplexStagesOf<Vector>(n, data, twiddles, reversedWindow);
 }
 
 void UnfoldRealSpectrum(int32_t n, float* data, const float* cosines)

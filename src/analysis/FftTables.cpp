@@ -197,76 +197,29 @@ void BitReversedCopy(int32_t pairs, const int32_t* offsets, const float* input, 
                        });
 }
 
-namespace {
-
-typedef float Quad __attribute__((vector_size(16)));
-typedef uint64_t TwoValues __attribute__((vector_size(16)));
-
-// A whole tile's row of 8 values (16 floats) windowed in four vectors by `windowed(x, i)`
-// (x the vector of floats 4i .. 4i+3 of the row) and stored value by value from them.
-template <typename Windowed>
-inline void CopyWindowedRow(const float* row, int32_t columnBase, const int32_t* columns,
-                            float* output, Windowed windowed)
+// The sum is taken in the order of the samples while the rows are moved in the order of the
+// tiles: after each row the next samples of the sum, as many as the row holds, so that the
+// chain of dependent additions runs while the row's stores wait on the memory.
+double BitReversedCopyAndSum(int32_t pairs, const int32_t* offsets, const float* input,
+                             float* output)
 {
-    for (int32_t i = 0; i < 4; ++i) {
-        Quad x;
-        std::memcpy(&x, row + 4 * i, sizeof x);
-        const auto values = reinterpret_cast<TwoValues>(windowed(x, 4 * i));
-        const uint64_t first = values[0];
-        const uint64_t second = values[1];
-        std::memcpy(output + columnBase + columns[2 * i], &first, sizeof first);
-        std::memcpy(output + columnBase + columns[2 * i + 1], &second, sizeof second);
+    double sum = 0.0;
+    if (pairs < 4) {
+        for (int32_t i = 0; i < 2 * pairs; ++i)
+            sum += static_cast<double>(input[i]);
+        std::copy(input, input + 2 * pairs, output);
+        return sum;
     }
-}
-
-Quad QuadAt(const float* values)
-{
-    Quad q;
-    std::memcpy(&q, values, sizeof q);
-    return q;
-}
-
-} // namespace
-
-// Each sample is windowed on its way: a row of a whole tile in vector registers, the rows of
-// the small tiles of short transforms through a buffer.
-void WindowedBitReversedCopy(int32_t pairs, const int32_t* offsets, const WindowApplication& window,
-                             const float* input, float* output)
-{
-    if (pairs < 64) {
-        if (pairs < 4) {
-            window.apply(input, 0, 2 * pairs, output);
-            return;
-        }
-        ForEachReversedRow(pairs, offsets,
-                           [&window, input, output](int32_t rowStart, int32_t columnBase,
-                                                    const int32_t* columns, int32_t length) {
-                               float row[16];
-                               window.apply(input, rowStart, 2 * length, row);
-                               ScatterRow(row, columnBase, columns, length, output);
-                           });
-        return;
-    }
-    // From 64 values on every tile is whole: rows of 8 values.
-    const auto forEachRow = [&](auto windowed) {
-        ForEachReversedRow(
-            pairs, offsets,
-            [&](int32_t rowStart, int32_t columnBase, const int32_t* columns, int32_t) {
-                CopyWindowedRow(input + rowStart, columnBase, columns, output,
-                                [&](Quad x, int32_t at) { return windowed(x, rowStart + at); });
-            });
-    };
-    if (window.sincs) {
-        forEachRow([&window](Quad x, int32_t at) {
-            return window.flatTop(x, QuadAt(window.weights + at), QuadAt(window.sincs + at));
+    int32_t next = 0;
+    ForEachReversedRow(
+        pairs, offsets,
+        [&](int32_t rowStart, int32_t columnBase, const int32_t* columns, int32_t length) {
+            ScatterRow(input + rowStart, columnBase, columns, length, output);
+            for (int32_t k = 0; k < 2 * length; ++k)
+                sum += static_cast<double>(input[next + k]);
+            next += 2 * length;
         });
-    } else if (window.weights) {
-        forEachRow([&window](Quad x, int32_t at) {
-            return window.weighted(x, QuadAt(window.weights + at));
-        });
-    } else {
-        forEachRow([&window](Quad x, int32_t) { return window.rectangular(x); });
-    }
+    return sum;
 }
 
 } // namespace korvex

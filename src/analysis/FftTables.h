@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "analysis/WindowFactors.h"
-
 #include <cstdint>
 
 namespace korvex {
@@ -38,8 +36,9 @@ void BitReverse(int32_t pairs, const int32_t* offsets, float* data);
 // it is. The same permutation as BitReverse, without swaps.
 void BitReversedCopy(int32_t pairs, const int32_t* offsets, const float* input, float* output);
 
-// The same copy of the windowed input: every value is window.apply's for its sample.
-void WindowedBitReversedCopy(int32_t pairs, const int32_t* offsets, const WindowApplication& window,
-                             const float* input, float* output);
+// The same copy, answering the sum of the 2·pairs input values in double precision, added in
+// their order (the sum TmyFFT::Mean divides).
+double BitReversedCopyAndSum(int32_t pairs, const int32_t* offsets, const float* input,
+                             float* output);
 
 } // namespace korvex

@@ -28,10 +28,9 @@ void KeepTables(int32_t n, int32_t* indexWork, float* tableArea)
     }
 }
 
-// Everything after the bit reversal.
-void TransformReversed(int32_t n, float* data, const float* tableArea)
+// Everything after the bit reversal and the stages.
+void Unfold(int32_t n, float* data, const float* tableArea)
 {
-    ComplexStages(n, data, tableArea);
     UnfoldRealSpectrum(n, data, tableArea + n / 4);
     const float dcPlusNyquist = data[0] + data[1];
     data[1] = data[0] - data[1];
@@ -50,15 +49,29 @@ void ForwardRealTransform(int32_t n, float* data, int32_t* indexWork, float* tab
     KeepTables(n, indexWork, tableArea);
     // For n = 4 the bit reversal and the unfolding have nothing to do.
     BitReverse(n / 2, indexWork + 2, data);
-    TransformReversed(n, data, tableArea);
+    ComplexStages(n, data, tableArea);
+    Unfold(n, data, tableArea);
 }
 
-void ForwardRealTransformFrom(int32_t n, const float* input, const WindowApplication& window,
-                              float* data, int32_t* indexWork, float* tableArea)
+void CopyForTransform(int32_t n, const float* input, float* data, int32_t* indexWork,
+                      float* tableArea)
 {
     KeepTables(n, indexWork, tableArea);
-    WindowedBitReversedCopy(n / 2, indexWork + 2, window, input, data);
-    TransformReversed(n, data, tableArea);
+    BitReversedCopy(n / 2, indexWork + 2, input, data);
+}
+
+double CopyForTransformAndSum(int32_t n, const float* input, float* data, int32_t* indexWork,
+                              float* tableArea)
+{
+    KeepTables(n, indexWork, tableArea);
+    return BitReversedCopyAndSum(n / 2, indexWork + 2, input, data);
+}
+
+void TransformWindowedCopy(int32_t n, const WindowApplication& reversedWindow, float* data,
+                           const float* tableArea)
+{
+    WindowedComplexStages(n, data, tableArea, reversedWindow);
+    Unfold(n, data, tableArea);
 }
 
 } // namespace korvex

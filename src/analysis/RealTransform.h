@@ -33,11 +33,19 @@ void ForwardRealTransform(int32_t n, float* data, int32_t* indexWork, float* tab
 // hold another size's (see above); n must satisfy IsTransformSize.
 void PrepareTransform(int32_t n, int32_t* indexWork, float* tableArea);
 
-// The same transform of the n samples in input with the window applied, left in data; input
-// stays as it is. Saves the in-place bit reversal's swaps and a pass of its own for the
-// window: each sample is windowed on its way straight into its reversed place, so every
-// value is bit for bit the window's, transformed as the in-place transform would.
-void ForwardRealTransformFrom(int32_t n, const float* input, const WindowApplication& window,
-                              float* data, int32_t* indexWork, float* tableArea);
+// The same transform of the n samples in input with a window, in two steps, leaving input
+// as it is and the result in data. First the samples are copied straight into their
+// bit-reversed places (which saves the in-place reversal's swaps); CopyForTransformAndSum
+// also answers their sum in double precision in sample order, which the mean to remove
+// needs, taken while the copy waits on the memory. Then the window, whose factors are in the
+// same bit-reversed order (AnalysisTables), is applied to each value as the first butterfly
+// stage takes it, and the transform finishes: every value gets exactly its sample's window
+// operations and then the in-place transform's.
+void CopyForTransform(int32_t n, const float* input, float* data, int32_t* indexWork,
+                      float* tableArea);
+double CopyForTransformAndSum(int32_t n, const float* input, float* data, int32_t* indexWork,
+                              float* tableArea);
+void TransformWindowedCopy(int32_t n, const WindowApplication& reversedWindow, float* data,
+                           const float* tableArea);
 
 } // namespace korvex

@@ -4,21 +4,20 @@
 #include "analysis/RealTransform.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace korvex {
 
-void RunSpectrumAnalysis(const TmyFFT& fft, const AnalysisSettings& settings,
-                         const AnalysisScratch& scratch, TMeasureData& record)
-{
-    const int32_t n = record.ad_dnum;
-    const bool summed = settings.fDCCut_FFT == 1 && IsTransformSize(n);
-    RunSpectrumAnalysisWithMean(fft, settings, scratch, record,
-                                summed ? fft.Mean(n, record.volts) : 0.0f);
-}
+namespace {
 
-void RunSpectrumAnalysisWithMean(const TmyFFT& fft, const AnalysisSettings& settings,
-                                 const AnalysisScratch& scratch, TMeasureData& record,
-                                 float voltsMean)
+// The pass with the mean to remove known, or (knownMean empty) summed on the way while the
+// samples are copied into the transform buffer. The DC removal and the window are applied to
+// each value as the first butterfly stage takes it, the scaling to RMS volts on the way to
+// the amplitudes. Every value is the one the steps give one after the other, in the same
+// order of operations. Divisions by N are multiplications by 1/N: N is a power of two, so
+// 1/N is exact and both give the same rounded result for every value.
+void RunPass(const TmyFFT& fft, const AnalysisSettings& settings, const AnalysisScratch& scratch,
+             TMeasureData& record, std::optional<float> knownMean)
 {
     const int32_t n = record.ad_dnum;
     if (!IsTransformSize(n)) {
@@ -26,18 +25,34 @@ void RunSpectrumAnalysisWithMean(const TmyFFT& fft, const AnalysisSettings& sett
             fft.DCCut(n, record.volts, scratch.dcCut);
         return;
     }
-    // The DC removal and the window are applied to each sample on its way straight into its
-    // bit-reversed place in the transform buffer; the scaling to RMS volts is done on the way
-    // to the amplitudes. Every value is the one the steps give one after the other, in the
-    // same order of operations. Divisions by N are multiplications by 1/N: N is a power of
-    // two, so 1/N is exact and both give the same rounded result for every value.
-    const float mean = settings.fDCCut_FFT == 1 ? voltsMean : 0.0f;
-    const WindowApplication window =
-        fft.TransformWindow(settings.whichWindowFunc, n, mean, settings.fWinFuncAdjust);
-    ForwardRealTransformFrom(n, record.volts, window, scratch.transform, scratch.indexWork,
-                             scratch.tableArea);
+    WindowApplication window =
+        fft.TransformWindow(settings.whichWindowFunc, n, 0.0f, settings.fWinFuncAdjust);
+    if (settings.fDCCut_FFT == 1 && !knownMean) {
+        const double sum = CopyForTransformAndSum(n, record.volts, scratch.transform,
+                                                  scratch.indexWork, scratch.tableArea);
+        window.offset = static_cast<float>(sum / n); // as TmyFFT::Mean divides it
+    } else {
+        CopyForTransform(n, record.volts, scratch.transform, scratch.indexWork, scratch.tableArea);
+        window.offset = settings.fDCCut_FFT == 1 ? *knownMean : 0.0f;
+    }
+    TransformWindowedCopy(n, window, scratch.transform, scratch.tableArea);
     fft.ScaledAmplitudeSpectrum(n, scratch.transform, 1.0f / static_cast<float>(n), kRmsScale,
                                 record.spectrum);
+}
+
+} // namespace
+
+void RunSpectrumAnalysis(const TmyFFT& fft, const AnalysisSettings& settings,
+                         const AnalysisScratch& scratch, TMeasureData& record)
+{
+    RunPass(fft, settings, scratch, record, std::nullopt);
+}
+
+void RunSpectrumAnalysisWithMean(const TmyFFT& fft, const AnalysisSettings& settings,
+                                 const AnalysisScratch& scratch, TMeasureData& record,
+                                 float voltsMean)
+{
+    RunPass(fft, settings, scratch, record, voltsMean);
 }
 
 void PrepareSpectrumAnalysis(const TmyFFT& fft, const AnalysisSettings& settings,

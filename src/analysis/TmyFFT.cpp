@@ -91,7 +91,8 @@ WindowApplication TmyFFT::TransformWindow(int32_t whichWindowFunc, int32_t n, fl
     const WindowChoice* choice = ChoiceOf(whichWindowFunc);
     if (!choice)
         return {nullptr, nullptr, mean, 1.0f};
-    return WindowForTransform(choice->shape, n, mean, Scale(*choice, adjust));
+    return WindowForTransform(choice->shape, n, mean, Scale(*choice, adjust),
+                              FactorOrder::BitReversed);
 }
 
 void TmyFFT::HanningWindow(int32_t n, const float* input, uint8_t adjust, float* output) const

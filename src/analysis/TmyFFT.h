@@ -48,8 +48,8 @@ public:
     void RemoveMeanAndWindow(int32_t whichWindowFunc, int32_t n, const float* input, float mean,
                              uint8_t adjust, float* output) const;
 
-    // The same window, ready to be applied on the way into the transform: n must be a
-    // transform size (IsTransformSize).
+    // The same window for TransformWindowedCopy, its factors in the transform's bit-reversed
+    // order: n must be a transform size (IsTransformSize).
     WindowApplication TransformWindow(int32_t whichWindowFunc, int32_t n, float mean,
                                       uint8_t adjust) const;
 

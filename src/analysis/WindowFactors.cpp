@@ -143,11 +143,14 @@ void ApplyWindow(WindowShape shape, int32_t n, const float* input, float offset,
     }
 }
 
-WindowApplication WindowForTransform(WindowShape shape, int32_t n, float offset, float scale)
+WindowApplication WindowForTransform(WindowShape shape, int32_t n, float offset, float scale,
+                                     FactorOrder order)
 {
     const KeptWindowFactors& factors = SharedAnalysisTables().window(shape, n);
-    return {factors.weights.data(), factors.sincs.empty() ? nullptr : factors.sincs.data(), offset,
-            scale};
+    const bool reversed = order == FactorOrder::BitReversed;
+    const std::vector<float>& weights = reversed ? factors.reversedWeights : factors.weights;
+    const std::vector<float>& sincs = reversed ? factors.reversedSincs : factors.sincs;
+    return {weights.data(), sincs.empty() ? nullptr : sincs.data(), offset, scale};
 }
 
 } // namespace korvex

@@ -64,7 +64,14 @@ void ApplyWindow(WindowShape shape, int32_t n, const float* input, float offset,
                  float* output);
 
 // The window of shape for a transform length n (IsTransformSize), with its factors from the
-// shared table store.
-WindowApplication WindowForTransform(WindowShape shape, int32_t n, float offset, float scale);
+// shared table store: in sample order, or in the transform's bit-reversed order for
+// TransformWindowedCopy.
+enum class FactorOrder
+{
+    Samples,
+    BitReversed,
+};
+WindowApplication WindowForTransform(WindowShape shape, int32_t n, float offset, float scale,
+                                     FactorOrder order = FactorOrder::Samples);
 
 } // namespace korvex
