@@ -40,7 +40,7 @@ TEST(VersionBox, PaintsItsThreeLinesAtTheirPlaces)
     EXPECT_EQ(box.minimumSize(), box.maximumSize());
     EXPECT_FALSE(box.windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(TFormVersion::ProductName() + QLatin1Char(' ') + TFormVersion::Version(),
-              QStringLiteral("Korvex v1.2"));
+              QStringLiteral("Korvex v1.3"));
 
     const QImage picture = box.grab().toImage();
     // Title from (60, 15), 16 pixels high; company line from (40, 40), 15 pixels; web line

@@ -53,7 +53,7 @@ rule="$work/root/usr/local/lib/udev/rules.d/70-korvex-kvx2200m.rules"
 [ "$(grep -vc '^#' "$rule")" = 1 ] || fail "udev: one rule expected"
 grep -q '^SUBSYSTEM=="tty", ATTRS{idVendor}=="0403", ATTRS{idProduct}=="6001", ATTRS{product}=="\*FIFO\*", TAG+="uaccess"$' "$rule" ||
     fail "udev rule not narrowed to the bridge's tty"
-"$work/root/usr/local/bin/korvex-cli" --version | grep -q '^korvex-cli: Korvex v1\.2' ||
+"$work/root/usr/local/bin/korvex-cli" --version | grep -q '^korvex-cli: Korvex v1\.3' ||
     fail "installed korvex-cli --version"
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$work/root/usr/local/bin/korvex" --help |
     grep -q '^Usage: korvex ' || fail "installed korvex --help without a display"
@@ -66,7 +66,7 @@ echo "== manual pages, made from --help"
 for program in korvex korvex-cli; do
     page="$share/man/man1/$program.1.gz"
     gzip -t "$page" || fail "$program.1.gz is not gzip"
-    zcat "$page" | grep -q '^\.TH "\?'"${program^^}"'"\? "\?1"\? .*"\?'"$program"' 1\.2"\?' ||
+    zcat "$page" | grep -q '^\.TH "\?'"${program^^}"'"\? "\?1"\? .*"\?'"$program"' 1\.3"\?' ||
         fail "$program(1) title line: $(zcat "$page" | grep '^\.TH')"
     zcat "$page" | grep -qF -- '\-\-version' || fail "$program(1) lacks the switches of --help"
     if command -v man >/dev/null; then
