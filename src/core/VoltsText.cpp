@@ -20,8 +20,11 @@ QString ScaledVoltsText(double volts, int significantDigits)
     for (const Scale& scale : kScales) {
         if (magnitude >= scale.from) {
             const double scaled = volts * scale.factor;
-            const int digits =
-                scaled == 0.0 ? 0 : static_cast<int>(std::floor(std::log10(std::fabs(scaled))));
+            // Infinite and NaN values have no digits to count (their logarithm would not
+            // convert to an int).
+            const int digits = scaled == 0.0 || !std::isfinite(scaled)
+                                   ? 0
+                                   : static_cast<int>(std::floor(std::log10(std::fabs(scaled))));
             const int decimals =
                 std::clamp(significantDigits - 1 - digits, 0, significantDigits - 1);
             return QString::number(scaled, 'f', decimals) + QLatin1Char(' ') +
