@@ -11,6 +11,8 @@
 #include "recording/InputFiles.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 
 namespace korvex {
 namespace {
@@ -123,6 +125,18 @@ bool refuse(QString& error, const QString& reason)
 constexpr SwitchSpec kMetricsSwitch{"--metrics", SwitchValue::None};
 constexpr SwitchSpec kJsonSwitch{"--json", SwitchValue::None};
 constexpr SwitchSpec kFftSwitch{"--fft", SwitchValue::Required};
+
+// The switches of the commands that run the unit (measure, record), with the command's own.
+std::vector<SwitchSpec> UnitSwitchesAnd(std::initializer_list<SwitchSpec> own)
+{
+    std::vector<SwitchSpec> switches = {
+        {"--emulated-unit", SwitchValue::Optional}, {"--fast", SwitchValue::None},
+        {"--settings", SwitchValue::Required},      {"--out", SwitchValue::Required},
+        {"--rate", SwitchValue::Required},          {"--channel", SwitchValue::Required},
+        {"--filter", SwitchValue::Required}};
+    switches.insert(switches.end(), own.begin(), own.end());
+    return switches;
+}
 
 void applyOutputSwitch(const GivenSwitch& given, CliArguments& parsed)
 {
@@ -326,19 +340,11 @@ bool parseMeasure(const QStringList& arguments, CliArguments& parsed, QString& e
     const QString command = QStringLiteral("measure");
     parsed.command = CliArguments::Command::Measure;
     CommandLine line;
-    if (!ReadCommandLine(command, arguments,
-                         {{"--emulated-unit", SwitchValue::Optional},
-                          {"--fast", SwitchValue::None},
-                          {"--settings", SwitchValue::Required},
-                          {"--out", SwitchValue::Required},
-                          {"--rate", SwitchValue::Required},
-                          {"--channel", SwitchValue::Required},
-                          {"--count", SwitchValue::Required},
-                          {"--filter", SwitchValue::Required},
-                          kFftSwitch,
-                          kMetricsSwitch,
-                          kJsonSwitch},
-                         line, error))
+    if (!ReadCommandLine(
+            command, arguments,
+            UnitSwitchesAnd(
+                {{"--count", SwitchValue::Required}, kFftSwitch, kMetricsSwitch, kJsonSwitch}),
+            line, error))
         return false;
     if (!line.operands.isEmpty())
         return refuse(error,
@@ -395,16 +401,9 @@ bool parseRecord(const QStringList& arguments, CliArguments& parsed, QString& er
     parsed.command = CliArguments::Command::Record;
     CommandLine line;
     if (!ReadCommandLine(command, arguments,
-                         {{"--emulated-unit", SwitchValue::Optional},
-                          {"--fast", SwitchValue::None},
-                          {"--settings", SwitchValue::Required},
-                          {"--out", SwitchValue::Required},
-                          {"--rate", SwitchValue::Required},
-                          {"--channel", SwitchValue::Required},
-                          {"--filter", SwitchValue::Required},
-                          {"--duration", SwitchValue::Required},
-                          {"--samples", SwitchValue::Required},
-                          kJsonSwitch},
+                         UnitSwitchesAnd({{"--duration", SwitchValue::Required},
+                                          {"--samples", SwitchValue::Required},
+                                          kJsonSwitch}),
                          line, error))
         return false;
     if (!line.operands.isEmpty())

@@ -8,12 +8,12 @@ namespace {
 
 const QString kEndOfSwitches = QStringLiteral("--");
 
-const SwitchSpec* findSwitch(std::initializer_list<SwitchSpec> switches, const QString& name)
+const SwitchSpec* findSwitch(const std::vector<SwitchSpec>& switches, const QString& name)
 {
     const auto found = std::find_if(switches.begin(), switches.end(), [&](const SwitchSpec& s) {
         return name == QLatin1String(s.name);
     });
-    return found == switches.end() ? nullptr : found;
+    return found == switches.end() ? nullptr : &*found;
 }
 
 } // namespace
@@ -24,7 +24,7 @@ bool IsStandardStream(const QString& name)
 }
 
 bool ReadCommandLine(const QString& command, const QStringList& arguments,
-                     std::initializer_list<SwitchSpec> switches, CommandLine& line, QString& error)
+                     const std::vector<SwitchSpec>& switches, CommandLine& line, QString& error)
 {
     line = CommandLine{};
     auto refuse = [&](const QString& reason) {

@@ -4,7 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <initializer_list>
 #include <vector>
 
 namespace korvex {
@@ -44,7 +43,7 @@ struct CommandLine
 // with a one-line error that names the command, for an unknown switch, a missing or empty
 // value, a value given to a switch that takes none, or an empty operand.
 bool ReadCommandLine(const QString& command, const QStringList& arguments,
-                     std::initializer_list<SwitchSpec> switches, CommandLine& line, QString& error);
+                     const std::vector<SwitchSpec>& switches, CommandLine& line, QString& error);
 
 // "-": the file argument that stands for standard input or standard output. A command writes
 // an output file through WriteOutputFile (Console.h), which takes "-" too.
